@@ -1,0 +1,53 @@
+# Shared build helpers: every library is one folder tree, its sources found by glob.
+
+set(COLONY_PCH <string> <vector> <map> <unordered_map> <memory> <functional> <optional> <any>
+    <nlohmann/json.hpp>)
+
+function(colony_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(COLONY_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(COLONY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# colony_library(NAME DIRS dir... DEPS target...)
+# A library whose folders hold no source yet is an interface library, so dependents link either way.
+function(colony_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_precompile_headers(${name} PRIVATE ${COLONY_PCH})
+    colony_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# Links libraries whole, so that components registered by static initialisers are kept.
+function(colony_link_whole target)
+  set(whole)
+  foreach(lib ${ARGN})
+    get_target_property(kind ${lib} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+      list(APPEND whole "$<TARGET_FILE:${lib}>")
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  if(whole)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${whole} "LINKER:--no-whole-archive")
+  endif()
+endfunction()

@@ -1,0 +1,29 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Host.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Template.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+void Component::setEnabled(bool on) {
+    if (on == enabled_) return;
+    bool was = isActiveAndEnabled();
+    enabled_ = on;
+    if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
+    if (!was && isActiveAndEnabled()) onEnable();
+    if (was && !isActiveAndEnabled()) onDisable();
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && alive() && owner_ && owner_->activeInHierarchy(); }
+
+std::string Component::typeName() const { return ComponentRegistry::nameOf(*this); }
+
+int Component::startRoutine(Routine routine) { return owner_->host()->routines().start(this, std::move(routine)); }
+void Component::stopRoutine(int id) { owner_->host()->routines().stop(id); }
+void Component::stopAllRoutines() { owner_->host()->routines().stopAll(this); }
+
+}  // namespace engine

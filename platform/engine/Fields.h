@@ -1,0 +1,384 @@
+#pragma once
+// Field descriptions: one table per class of (name, member, type) from which JSON
+// records, template fields, set-by-name and listings all follow.
+//
+//   struct Row { int id = 0; std::string name; static const engine::FieldList& fieldList(); };
+//   const engine::FieldList& Row::fieldList() {
+//       static const engine::FieldList f{engine::field("id", &Row::id), engine::field("name", &Row::name)};
+//       return f;
+//   }
+//   engine::fromJson(row, j);   // members present set their field; the rest keep defaults
+//
+// Conversions are strict: a value of the wrong type leaves the field as it was and is
+// reported through the error callback. A JSON null leaves the field as it was, except
+// for std::optional fields, which it resets.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class Object;
+
+// Encodes references to scene objects and components as JSON and resolves them back.
+class RefCodec {
+public:
+    virtual ~RefCodec() = default;
+    virtual nlohmann::json encode(const Object* target) const = 0;
+    virtual Object* decode(const nlohmann::json& j) const = 0;
+};
+
+struct FieldContext {
+    const RefCodec* refs = nullptr;
+};
+
+using Json = nlohmann::json;
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <class T>
+concept HasFieldList = requires { { T::fieldList() }; };
+
+class FieldList;
+
+struct FieldDesc {
+    std::string name;
+    std::string typeName;
+    std::function<Json(const void*, const FieldContext&)> get;
+    // Returns false (leaving the field unchanged) when the value does not fit the type.
+    std::function<bool(void*, const Json&, const FieldContext&)> set;
+};
+
+class FieldList {
+public:
+    FieldList() = default;
+    FieldList(std::initializer_list<FieldDesc> fields) : fields_(fields) {}
+    // Fields of a base class first, then these.
+    FieldList(const FieldList& base, std::initializer_list<FieldDesc> more) : fields_(base.fields_) {
+        fields_.insert(fields_.end(), more.begin(), more.end());
+    }
+
+    const FieldDesc* find(const std::string& name) const {
+        for (auto& f : fields_)
+            if (f.name == name) return &f;
+        return nullptr;
+    }
+    auto begin() const { return fields_.begin(); }
+    auto end() const { return fields_.end(); }
+    size_t size() const { return fields_.size(); }
+
+    using ErrorFn = std::function<void(const std::string& field, const Json& value)>;
+
+    Json toJson(const void* obj, const FieldContext& ctx = {}) const {
+        Json j = Json::object();
+        for (auto& f : fields_) j[f.name] = f.get(obj, ctx);
+        return j;
+    }
+    // Sets every field whose name the object carries; members with no field are ignored.
+    void fromJson(void* obj, const Json& j, const FieldContext& ctx = {}, const ErrorFn& onError = {}) const {
+        if (!j.is_object()) return;
+        for (auto& f : fields_) {
+            auto it = j.find(f.name);
+            if (it == j.end()) continue;
+            if (!f.set(obj, *it, ctx) && onError) onError(f.name, *it);
+        }
+    }
+    // Sets one field by name; false when there is no such field or the value does not fit.
+    bool setByName(void* obj, const std::string& name, const Json& value, const FieldContext& ctx = {}) const {
+        auto* f = find(name);
+        return f && f->set(obj, value, ctx);
+    }
+
+private:
+    std::vector<FieldDesc> fields_;
+};
+
+template <class C, class M>
+FieldDesc field(std::string name, M C::*member) {
+    using Tr = FieldTraits<M>;
+    return FieldDesc{
+        std::move(name), Tr::name(),
+        [member](const void* obj, const FieldContext& ctx) -> Json {
+            return Tr::toJson(static_cast<const C*>(obj)->*member, ctx);
+        },
+        [member](void* obj, const Json& j, const FieldContext& ctx) -> bool {
+            if (j.is_null() && !Tr::acceptsNull) return true;
+            M tmp = static_cast<C*>(obj)->*member;
+            if (!Tr::fromJson(j, tmp, ctx)) return false;
+            static_cast<C*>(obj)->*member = std::move(tmp);
+            return true;
+        }};
+}
+
+// Records with a fieldList()
+template <class R>
+    requires HasFieldList<R>
+Json toJson(const R& r, const FieldContext& ctx = {}) {
+    return R::fieldList().toJson(&r, ctx);
+}
+template <class R>
+    requires HasFieldList<R>
+void fromJson(R& r, const Json& j, const FieldList::ErrorFn& onError = {}, const FieldContext& ctx = {}) {
+    R::fieldList().fromJson(&r, j, ctx, onError);
+}
+
+// ---- traits ----
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "bool"; }
+    static Json toJson(bool v, const FieldContext&) { return v; }
+    static bool fromJson(const Json& j, bool& out, const FieldContext&) {
+        if (!j.is_boolean()) return false;
+        out = j.get<bool>();
+        return true;
+    }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() {
+        if constexpr (sizeof(T) == 8) return "long";
+        return "int";
+    }
+    static Json toJson(T v, const FieldContext&) { return v; }
+    static bool fromJson(const Json& j, T& out, const FieldContext&) {
+        if (j.is_number_integer()) {
+            if (j.is_number_unsigned()) {
+                auto u = j.get<uint64_t>();
+                if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+                out = static_cast<T>(u);
+                return true;
+            }
+            auto v = j.get<int64_t>();
+            if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                return false;
+            out = static_cast<T>(v);
+            return true;
+        }
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (std::floor(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d > static_cast<double>(std::numeric_limits<T>::max()))
+                return false;
+            out = static_cast<T>(d);
+            return true;
+        }
+        return false;
+    }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return sizeof(T) == 8 ? "double" : "float"; }
+    static Json toJson(T v, const FieldContext&) { return v; }
+    static bool fromJson(const Json& j, T& out, const FieldContext&) {
+        if (!j.is_number()) return false;
+        out = j.get<T>();
+        return true;
+    }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "string"; }
+    static Json toJson(const std::string& v, const FieldContext&) { return v; }
+    static bool fromJson(const Json& j, std::string& out, const FieldContext&) {
+        if (!j.is_string()) return false;
+        out = j.get<std::string>();
+        return true;
+    }
+};
+
+template <>
+struct FieldTraits<Json> {
+    static constexpr bool acceptsNull = true;
+    static std::string name() { return "json"; }
+    static Json toJson(const Json& v, const FieldContext&) { return v; }
+    static bool fromJson(const Json& j, Json& out, const FieldContext&) {
+        out = j;
+        return true;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::optional<T>> {
+    static constexpr bool acceptsNull = true;
+    static std::string name() { return FieldTraits<T>::name() + "?"; }
+    static Json toJson(const std::optional<T>& v, const FieldContext& ctx) {
+        return v ? FieldTraits<T>::toJson(*v, ctx) : Json(nullptr);
+    }
+    static bool fromJson(const Json& j, std::optional<T>& out, const FieldContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        T v = out.value_or(T{});
+        if (!FieldTraits<T>::fromJson(j, v, ctx)) return false;
+        out = std::move(v);
+        return true;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return FieldTraits<T>::name() + "[]"; }
+    static Json toJson(const std::vector<T>& v, const FieldContext& ctx) {
+        Json a = Json::array();
+        for (auto& e : v) a.push_back(FieldTraits<T>::toJson(e, ctx));
+        return a;
+    }
+    static bool fromJson(const Json& j, std::vector<T>& out, const FieldContext& ctx) {
+        if (!j.is_array()) return false;
+        std::vector<T> tmp;
+        tmp.reserve(j.size());
+        for (auto& e : j) {
+            T v{};
+            if (!FieldTraits<T>::fromJson(e, v, ctx)) return false;
+            tmp.push_back(std::move(v));
+        }
+        out = std::move(tmp);
+        return true;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::map<std::string, T>> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "map<" + FieldTraits<T>::name() + ">"; }
+    static Json toJson(const std::map<std::string, T>& v, const FieldContext& ctx) {
+        Json o = Json::object();
+        for (auto& [k, e] : v) o[k] = FieldTraits<T>::toJson(e, ctx);
+        return o;
+    }
+    static bool fromJson(const Json& j, std::map<std::string, T>& out, const FieldContext& ctx) {
+        if (!j.is_object()) return false;
+        std::map<std::string, T> tmp;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            T v{};
+            if (!FieldTraits<T>::fromJson(it.value(), v, ctx)) return false;
+            tmp.emplace(it.key(), std::move(v));
+        }
+        out = std::move(tmp);
+        return true;
+    }
+};
+
+namespace detail {
+inline bool readFloats(const Json& j, float* out, size_t n, size_t minN) {
+    if (j.is_array()) {
+        if (j.size() < minN || j.size() > n) return false;
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+    return false;
+}
+}  // namespace detail
+
+template <>
+struct FieldTraits<Vector2> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "vector2"; }
+    static Json toJson(Vector2 v, const FieldContext&) { return Json::array({v.x, v.y}); }
+    static bool fromJson(const Json& j, Vector2& out, const FieldContext&) {
+        float f[2] = {0, 0};
+        if (!detail::readFloats(j, f, 2, 2)) return false;
+        out = {f[0], f[1]};
+        return true;
+    }
+};
+
+template <>
+struct FieldTraits<Vector3> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "vector3"; }
+    static Json toJson(Vector3 v, const FieldContext&) { return Json::array({v.x, v.y, v.z}); }
+    static bool fromJson(const Json& j, Vector3& out, const FieldContext&) {
+        float f[3] = {0, 0, 0};
+        if (!detail::readFloats(j, f, 3, 2)) return false;
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+};
+
+template <>
+struct FieldTraits<Vector4> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "vector4"; }
+    static Json toJson(Vector4 v, const FieldContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static bool fromJson(const Json& j, Vector4& out, const FieldContext&) {
+        float f[4] = {0, 0, 0, 0};
+        if (!detail::readFloats(j, f, 4, 4)) return false;
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+};
+
+// Quaternions are written as Euler angles in degrees; [x, y, z, w] is read too.
+template <>
+struct FieldTraits<Quaternion> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "quaternion"; }
+    static Json toJson(Quaternion q, const FieldContext&) {
+        Vector3 e = q.eulerAngles();
+        return Json::array({e.x, e.y, e.z});
+    }
+    static bool fromJson(const Json& j, Quaternion& out, const FieldContext&) {
+        float f[4] = {0, 0, 0, 0};
+        if (!detail::readFloats(j, f, 4, 3)) return false;
+        out = j.size() == 4 ? Quaternion{f[0], f[1], f[2], f[3]}.normalized() : Quaternion::euler(f[0], f[1], f[2]);
+        return true;
+    }
+};
+
+// Colours as [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB[AA]".
+template <>
+struct FieldTraits<Color> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "color"; }
+    static Json toJson(Color c, const FieldContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static bool fromJson(const Json& j, Color& out, const FieldContext&) {
+        if (j.is_string()) return Color::parseHtml(j.get<std::string>(), out);
+        float f[4] = {0, 0, 0, 1};
+        if (!detail::readFloats(j, f, 4, 3)) return false;
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+};
+
+// Nested records
+template <class R>
+struct FieldTraits<R, std::enable_if_t<HasFieldList<R>>> {
+    static constexpr bool acceptsNull = false;
+    static std::string name() { return "record"; }
+    static Json toJson(const R& r, const FieldContext& ctx) { return R::fieldList().toJson(&r, ctx); }
+    static bool fromJson(const Json& j, R& out, const FieldContext& ctx) {
+        if (!j.is_object()) return false;
+        bool ok = true;
+        R::fieldList().fromJson(&out, j, ctx, [&](const std::string&, const Json&) { ok = false; });
+        return ok;
+    }
+};
+
+}  // namespace engine

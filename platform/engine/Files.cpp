@@ -1,0 +1,91 @@
+#include "platform/engine/Files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+bool g_failBeforeRename = false;
+}
+
+bool Files::exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+std::optional<std::string> Files::readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool Files::writeAtomic(const std::string& path, const std::string& bytes) {
+    fs::path p(path);
+    if (p.has_parent_path() && !makeDirs(p.parent_path().string())) return false;
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        Log::error("cannot write " + tmp);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            Log::error("write failed: " + tmp);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    if (g_failBeforeRename) return false;
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        Log::error("rename failed: " + path + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool Files::makeDirs(const std::string& dir) {
+    if (dir.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && !fs::is_directory(dir)) {
+        Log::error("cannot create folder " + dir + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::string Files::join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    bool as = a.back() == '/', bs = b.front() == '/';
+    if (as && bs) return a + b.substr(1);
+    if (as || bs) return a + b;
+    return a + "/" + b;
+}
+
+void Files::setFailBeforeRename(bool on) { g_failBeforeRename = on; }
+
+}  // namespace engine

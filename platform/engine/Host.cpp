@@ -1,0 +1,278 @@
+#include "platform/engine/Host.h"
+
+#include <algorithm>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/WallClock.h"
+
+namespace engine {
+namespace {
+Host* g_current = nullptr;
+
+void collectPreOrder(GameObject* obj, std::vector<GameObject*>& out) {
+    out.push_back(obj);
+    for (auto* c : obj->transform().children()) collectPreOrder(c->gameObject(), out);
+}
+}  // namespace
+
+Host::Host() : routines_(std::make_unique<RoutineRunner>()) {
+    previous_ = g_current;
+    g_current = this;
+    Time::reset();
+    Input::reset();
+}
+
+Host::~Host() {
+    // Destroy every object (hooks run) before the services they may call go away.
+    for (auto* r : roots()) destroyTree(r);
+    sweep();
+    routines_.reset();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+    services_.clear();
+    objects_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+Host* Host::current() { return g_current; }
+
+GameObject* Host::createObject(std::string name, GameObject* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&raw->transform_);
+    }
+    return raw;
+}
+
+std::vector<GameObject*> Host::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->alive() && !o->parent()) out.push_back(o.get());
+    return out;
+}
+
+void Host::registerComponent(Component* c) {
+    components_.push_back(c);
+    startQueue_.emplace_back(c);
+    if (!building_ && c->owner_->activeInHierarchy()) {
+        c->awoken_ = true;
+        c->awake();
+        if (c->alive() && c->isActiveAndEnabled()) c->onEnable();
+    }
+}
+
+void Host::activateTree(GameObject* obj) {
+    if (building_) return;
+    std::vector<GameObject*> all;
+    collectPreOrder(obj, all);
+    for (auto* g : all) {
+        if (!g->alive() || !g->activeInHierarchy()) continue;
+        // Index loop: hooks may add components to the object.
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (!c->alive()) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+            if (c->alive() && c->isActiveAndEnabled()) c->onEnable();
+        }
+    }
+}
+
+std::vector<Ref<Component>> Host::enabledComponentsIn(GameObject* obj) const {
+    std::vector<GameObject*> all;
+    collectPreOrder(obj, all);
+    std::vector<Ref<Component>> out;
+    for (auto* g : all)
+        for (auto& c : g->components_)
+            if (c->alive() && c->awoken_ && c->isActiveAndEnabled()) out.emplace_back(c.get());
+    return out;
+}
+
+void Host::disableAll(const std::vector<Ref<Component>>& comps) {
+    for (auto& ref : comps)
+        if (auto* c = ref.get())
+            if (!c->isActiveAndEnabled()) c->onDisable();
+}
+
+void Host::finishComponent(Component* c) {
+    if (!c->alive()) return;
+    if (c->awoken_ && c->isActiveAndEnabled()) c->onDisable();
+    if (c->awoken_) c->onDestroy();
+    c->markDead();
+    needsSweep_ = true;
+}
+
+void Host::destroyTree(GameObject* obj) {
+    if (!obj->alive()) return;
+    std::vector<GameObject*> all;
+    collectPreOrder(obj, all);
+    for (auto* g : all) {
+        for (size_t i = 0; i < g->components_.size(); ++i) finishComponent(g->components_[i].get());
+        g->markDead();
+    }
+    obj->transform_.detachFromParent();
+    needsSweep_ = true;
+}
+
+void Host::destroy(GameObject* obj, bool immediate) {
+    if (!obj || !obj->alive()) return;
+    if (immediate) {
+        destroyTree(obj);
+        if (!inFrame_) sweep();
+        return;
+    }
+    if (!obj->destroyQueued_) {
+        obj->destroyQueued_ = true;
+        destroyObjects_.emplace_back(obj);
+    }
+}
+
+void Host::destroy(Component* c, bool immediate) {
+    if (!c || !c->alive()) return;
+    if (immediate) {
+        finishComponent(c);
+        if (!inFrame_) sweep();
+        return;
+    }
+    if (!c->destroyQueued_) {
+        c->destroyQueued_ = true;
+        destroyComponents_.emplace_back(c);
+    }
+}
+
+int Host::addHook(Phase phase, std::function<void()> fn) {
+    int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void Host::removeHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+                 hooks_.end());
+}
+
+void Host::runHooks(Phase phase) {
+    // Copy: a hook may add or remove hooks.
+    std::vector<std::function<void()>> fns;
+    for (auto& h : hooks_)
+        if (h.phase == phase) fns.push_back(h.fn);
+    for (auto& f : fns) f();
+}
+
+void Host::step(float dt) {
+    if (inFrame_) {
+        Log::error("Host::step called inside a frame");
+        return;
+    }
+    inFrame_ = true;
+    Time::advance(dt);
+    WallClock::onFrame(dt);
+
+    Input::beginFrame();
+    runHooks(Phase::Input);
+    MainThread::drain();
+    runHooks(Phase::TouchDispatch);
+
+    // Start pass over a snapshot; components not yet active stay queued.
+    std::vector<Ref<Component>> pending;
+    pending.swap(startQueue_);
+    std::vector<Ref<Component>> keep;
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c || c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            keep.push_back(ref);
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+    keep.insert(keep.end(), startQueue_.begin(), startQueue_.end());
+    startQueue_.swap(keep);
+
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+
+    routines_->tick();
+    runHooks(Phase::Contacts);
+
+    n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    }
+
+    runHooks(Phase::UiTimers);
+    runHooks(Phase::Tweens);
+    runHooks(Phase::EndOfFrame);
+    endOfFrame();
+    inFrame_ = false;
+}
+
+void Host::run(float seconds, float dt) {
+    int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) step(dt);
+}
+
+bool Host::runUntil(const std::function<bool()>& cond, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (cond()) return true;
+        step(dt);
+    }
+    return cond();
+}
+
+void Host::endOfFrame() {
+    // Destroy requests made by the destroy hooks themselves run in the same pass.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto objs = std::move(destroyObjects_);
+        auto comps = std::move(destroyComponents_);
+        destroyObjects_.clear();
+        destroyComponents_.clear();
+        for (auto& c : comps)
+            if (auto* p = c.get()) finishComponent(p);
+        for (auto& o : objs)
+            if (auto* p = o.get()) destroyTree(p);
+    }
+    sweep();
+}
+
+void Host::sweep() {
+    if (!needsSweep_) return;
+    needsSweep_ = false;
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->alive(); }),
+                      components_.end());
+    for (auto& o : objects_) {
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->alive(); }),
+                 cs.end());
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return !o->alive(); }),
+                   objects_.end());
+}
+
+void Host::sendApplicationPause(bool paused) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (components_[i]->isActiveAndEnabled()) components_[i]->onApplicationPause(paused);
+}
+
+void Host::sendApplicationFocus(bool focused) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (components_[i]->isActiveAndEnabled()) components_[i]->onApplicationFocus(focused);
+}
+
+}  // namespace engine

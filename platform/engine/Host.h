@@ -1,0 +1,132 @@
+#pragma once
+// The running world. Host owns every scene object and advances the world one frame per
+// step(dt). Order of one frame:
+//   1. clocks (real += dt, game += dt * time scale, frame count)
+//   2. Input hooks (queued input becomes this frame's input), then the main-thread queue
+//   3. TouchDispatch hooks (UI touch dispatch)
+//   4. start pass: components added and active but not started, in the order added;
+//      components added during this pass start next frame
+//   5. update of every active and enabled component, in creation order; components
+//      added during the pass neither update nor start before the next frame
+//   6. routines resumed (waits measured in real time)
+//   7. Contacts hooks (trigger and collision contacts)
+//   8. lateUpdate of every active and enabled component
+//   9. UiTimers hooks, then Tweens hooks
+//  10. end of frame: deferred destruction, then memory of destroyed objects is freed
+// One Host is current at a time (the latest constructed); its services hold world state,
+// so a fresh Host is a fresh world.
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+enum class Phase { Input, TouchDispatch, Contacts, UiTimers, Tweens, EndOfFrame };
+
+// A world service owned by the host (physics, UI root, tweens, ...).
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+class RoutineRunner;
+
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host* current();
+
+    static constexpr float kDefaultDelta = 1.0f / 60.0f;
+    void step(float dt = kDefaultDelta);
+    // Steps frames of dt until `seconds` of real time have passed.
+    void run(float seconds, float dt = kDefaultDelta);
+    // Steps until the condition holds or maxFrames passed; true when it held.
+    bool runUntil(const std::function<bool()>& cond, int maxFrames = 100000, float dt = kDefaultDelta);
+    bool inFrame() const { return inFrame_; }
+
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    // Roots in creation order.
+    std::vector<GameObject*> roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t componentCount() const { return components_.size(); }
+
+    void destroy(GameObject* obj, bool immediate);
+    void destroy(Component* c, bool immediate);
+
+    // Frame hooks run in their phase in registration order; remove by id.
+    int addHook(Phase phase, std::function<void()> fn);
+    void removeHook(int id);
+
+    // World services, created on first use and destroyed with the host (last first).
+    template <class S>
+    S& service() {
+        auto it = services_.find(std::type_index(typeid(S)));
+        if (it != services_.end()) return *static_cast<S*>(it->second);
+        auto owned = std::make_unique<S>();
+        S* raw = owned.get();
+        services_[std::type_index(typeid(S))] = raw;
+        serviceOrder_.push_back(std::move(owned));
+        return *raw;
+    }
+    template <class S>
+    S* findService() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Application notices delivered to every active component.
+    void sendApplicationPause(bool paused);
+    void sendApplicationFocus(bool focused);
+
+    // Suspends awake/onEnable while a template is being built.
+    void beginBuild() { ++building_; }
+    void endBuild() { --building_; }
+    bool building() const { return building_ > 0; }
+    // Runs awake/onEnable over a tree built while building() was true.
+    void activateBuilt(GameObject* root) { activateTree(root); }
+
+    RoutineRunner& routines() { return *routines_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void registerComponent(Component* c);
+    void activateTree(GameObject* obj);
+    std::vector<Ref<Component>> enabledComponentsIn(GameObject* obj) const;
+    void disableAll(const std::vector<Ref<Component>>& comps);
+    void destroyTree(GameObject* obj);
+    void finishComponent(Component* c);
+    void runHooks(Phase phase);
+    void endOfFrame();
+    void sweep();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    struct Hook {
+        int id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    std::map<std::type_index, void*> services_;
+    std::vector<std::unique_ptr<Service>> serviceOrder_;
+    std::unique_ptr<RoutineRunner> routines_;
+    bool inFrame_ = false;
+    bool needsSweep_ = false;
+    int building_ = 0;
+    Host* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Colliders: box, sphere and capsule volumes on scene objects, trigger or solid.
+//
+// Contacts are computed once per frame (the host's Contacts phase, see Physics.h) from
+// world positions. A collider takes part while it is enabled and its object is active.
+//   - A pair with at least one trigger gives onTriggerEnter / onTriggerStay (every later
+//     frame while they overlap) / onTriggerExit; two solid colliders give
+//     onCollisionEnter / onCollisionExit. Character controllers meet triggers only.
+//   - Each collider pair is its own contact: an object with two colliders entering a
+//     volume enters twice.
+//   - Callbacks go to every live component of both objects (disabled components too),
+//     each given the other collider; the collider registered first is served first.
+//   - Colliders on the same object never touch each other; layers can be set apart with
+//     Physics::ignoreLayerCollision.
+//   - Disabling a collider, deactivating its object or destroying it while inside a
+//     volume sends NO exit: the pair is dropped silently. Enabled again inside, the
+//     collider is a new participant and gets a fresh enter.
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+
+class Transform;
+
+// A collider's volume in world space: a capsule (segment a-b swept by radius; a sphere
+// when a == b) or an oriented box.
+struct WorldShape {
+    bool box = false;
+    Vector3 a, b;
+    float radius = 0;
+    Vector3 center;
+    Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vector3 half;
+    Bounds bounds;
+};
+
+bool shapesOverlap(const WorldShape& s, const WorldShape& t);
+
+struct RaycastHit {
+    Ref<Collider> collider;
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0;
+    Transform* transform() const;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vector3 center;  // local offset of the volume
+
+    virtual WorldShape worldShape() const = 0;
+    Bounds bounds() const { return worldShape().bounds; }
+    // Takes part in solid-solid contacts.
+    virtual bool solidContacts() const { return true; }
+    // Hit of the ray within maxDistance; false when missed or starting inside.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+    bool overlaps(const Collider& other) const { return shapesOverlap(worldShape(), other.worldShape()); }
+    // Identity of this collider in the contact pass; renewed at every enable.
+    uint32_t contactId() const { return contactId_; }
+
+    void onEnable() override;
+    static const FieldList& baseFields();
+
+private:
+    uint32_t contactId_ = 0;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vector3 size{1, 1, 1};
+    WorldShape worldShape() const override;
+    const FieldList* templateFields() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    WorldShape worldShape() const override;
+    const FieldList* templateFields() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;  // axis of the capsule: 0 x, 1 y, 2 z
+    WorldShape worldShape() const override;
+    const FieldList* templateFields() const override;
+};
+
+// Capsule in world space from a transform and local capsule values.
+WorldShape capsuleShape(const Transform& t, Vector3 center, float radius, float height, int direction);
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "platform/engine/Physics.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+namespace {
+float axisOf(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+uint64_t pairKey(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
+}  // namespace
+
+Physics::Physics() { std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u); }
+
+Physics::~Physics() {
+    if (host_) host_->removeHook(hookId_);
+}
+
+Physics& Physics::of(Host& host) {
+    Physics& p = host.service<Physics>();
+    if (!p.host_) p.attach(host);
+    return p;
+}
+
+Physics* Physics::current() {
+    Host* h = Host::current();
+    return h ? &of(*h) : nullptr;
+}
+
+void Physics::attach(Host& host) {
+    host_ = &host;
+    hookId_ = host.addHook(Phase::Contacts, [this] { step(); });
+}
+
+uint32_t Physics::enroll(Collider* c) {
+    if (c->contactId() == 0) colliders_.emplace_back(c);
+    return nextId_++;
+}
+
+void Physics::enroll(Rigidbody* body) { bodies_.emplace_back(body); }
+
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    if (ignore) {
+        layerMasks_[a] &= ~(1u << b);
+        layerMasks_[b] &= ~(1u << a);
+    } else {
+        layerMasks_[a] |= 1u << b;
+        layerMasks_[b] |= 1u << a;
+    }
+}
+
+bool Physics::getIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (layerMasks_[a] & (1u << b)) == 0;
+}
+
+void Physics::step() {
+    integrate(Time::deltaTime());
+    contactPass();
+}
+
+void Physics::integrate(float dt) {
+    size_t w = 0;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!bodies_[i]) continue;
+        if (w != i) bodies_[w] = bodies_[i];
+        ++w;
+    }
+    bodies_.resize(w);
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (auto* b = bodies_[i].get())
+            if (b->isActiveAndEnabled()) b->integrate(dt, gravity);
+}
+
+void Physics::contactPass() {
+    // Gather the live colliders with their world shapes.
+    entries_.clear();
+    size_t w = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].get();
+        if (!c) continue;
+        if (w != i) colliders_[w] = colliders_[i];
+        ++w;
+        if (!c->isActiveAndEnabled()) continue;
+        WorldShape s = c->worldShape();
+        entries_.push_back({c, s.bounds, s, c->contactId()});
+    }
+    colliders_.resize(w);
+    stats_ = {};
+    stats_.colliders = static_cast<int>(entries_.size());
+
+    // Sweep along the axis where the colliders are spread the most.
+    int axis = 0;
+    if (!entries_.empty()) {
+        Vector3 mean, var;
+        for (auto& e : entries_) mean += e.b.center();
+        mean = mean / static_cast<float>(entries_.size());
+        for (auto& e : entries_) {
+            Vector3 d = e.b.center() - mean;
+            var += Vector3::scale(d, d);
+        }
+        axis = var.x >= var.y && var.x >= var.z ? 0 : (var.y >= var.z ? 1 : 2);
+    }
+    order_.resize(entries_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](uint32_t l, uint32_t r) {
+        return axisOf(entries_[l].b.min, axis) < axisOf(entries_[r].b.min, axis);
+    });
+
+    current_.clear();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Entry& A = entries_[order_[i]];
+        float maxA = axisOf(A.b.max, axis);
+        GameObject* goA = A.c->gameObject();
+        int layerA = goA->layer();
+        for (size_t j = i + 1; j < order_.size(); ++j) {
+            const Entry& B = entries_[order_[j]];
+            if (axisOf(B.b.min, axis) > maxA) break;
+            if (!A.b.intersects(B.b)) continue;
+            ++stats_.candidates;
+            GameObject* goB = B.c->gameObject();
+            if (goA == goB) continue;
+            int layerB = goB->layer();
+            if (layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && !(layerMasks_[layerA] & (1u << layerB)))
+                continue;
+            bool trigger = A.c->isTrigger || B.c->isTrigger;
+            if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts())) continue;
+            if (!shapesOverlap(A.shape, B.shape)) continue;
+            bool aFirst = A.id < B.id;
+            current_.push_back({aFirst ? pairKey(A.id, B.id) : pairKey(B.id, A.id), aFirst ? A.c : B.c,
+                                aFirst ? B.c : A.c, trigger});
+        }
+    }
+    std::sort(current_.begin(), current_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
+    stats_.contacts = static_cast<int>(current_.size());
+
+    // Merge with the contacts of the previous pass.
+    std::vector<Held> next;
+    next.reserve(current_.size());
+    std::vector<Held> exits;
+    std::vector<size_t> enters, stays;
+    size_t i = 0, j = 0;
+    while (i < held_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < held_.size() && held_[i].key < current_[j].key)) {
+            Held& h = held_[i++];
+            Collider* a = h.a.get();
+            Collider* b = h.b.get();
+            // Only a pair that separated while both stayed in the world exits.
+            if (a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled() &&
+                pairKey(a->contactId(), b->contactId()) == h.key)
+                exits.push_back(std::move(h));
+        } else if (i == held_.size() || current_[j].key < held_[i].key) {
+            const Pair& p = current_[j++];
+            enters.push_back(next.size());
+            next.push_back({p.key, Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger});
+        } else {
+            if (held_[i].trigger) stays.push_back(next.size());
+            next.push_back(std::move(held_[i]));
+            ++i;
+            ++j;
+        }
+    }
+    held_ = std::move(next);
+
+    for (auto& h : exits) {
+        deliver(h.a, h.b, h.trigger, Kind::Exit);
+        deliver(h.b, h.a, h.trigger, Kind::Exit);
+    }
+    // held_ is not changed by callbacks, so indices stay valid; copies keep the refs
+    // safe should a callback run a nested pass.
+    for (size_t k : enters) {
+        Held h = held_[k];
+        deliver(h.a, h.b, h.trigger, Kind::Enter);
+        deliver(h.b, h.a, h.trigger, Kind::Enter);
+    }
+    for (size_t k : stays) {
+        Held h = held_[k];
+        deliver(h.a, h.b, true, Kind::Stay);
+        deliver(h.b, h.a, true, Kind::Stay);
+    }
+}
+
+void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Kind kind) {
+    Collider* s = self.get();
+    Collider* o = other.get();
+    if (!s || !o || !s->isActiveAndEnabled() || !o->isActiveAndEnabled()) return;
+    GameObject* go = s->gameObject();
+    size_t n = go->components().size();
+    for (size_t k = 0; k < n; ++k) {
+        if (!self || !other || !go->activeInHierarchy()) return;
+        const auto& comps = go->components();
+        if (k >= comps.size()) return;
+        Component* c = comps[k].get();
+        if (!c->alive() || !c->awoken()) continue;
+        switch (kind) {
+            case Kind::Enter: trigger ? c->onTriggerEnter(*o) : c->onCollisionEnter(*o); break;
+            case Kind::Stay: c->onTriggerStay(*o); break;
+            case Kind::Exit: trigger ? c->onTriggerExit(*o) : c->onCollisionExit(*o); break;
+        }
+    }
+}
+
+bool Physics::inContact(const Collider& a, const Collider& b) const {
+    uint32_t x = a.contactId(), y = b.contactId();
+    uint64_t key = x < y ? pairKey(x, y) : pairKey(y, x);
+    auto it = std::lower_bound(held_.begin(), held_.end(), key, [](const Held& h, uint64_t k) { return h.key < k; });
+    return it != held_.end() && it->key == key && it->a && it->b;
+}
+
+bool Physics::cast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) const {
+    bool found = false;
+    RaycastHit h;
+    for (auto& r : colliders_) {
+        Collider* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (c->isTrigger && !queriesHitTriggers) continue;
+        int layer = c->gameObject()->layer();
+        if (layer < 0 || layer >= 32 || !(layerMask & (1u << layer))) continue;
+        if (c->raycast(ray, maxDistance, h) && (!found || h.distance < hit.distance)) {
+            hit = h;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::vector<RaycastHit> Physics::castAll(const Ray& ray, float maxDistance, uint32_t layerMask) const {
+    std::vector<RaycastHit> out;
+    RaycastHit h;
+    for (auto& r : colliders_) {
+        Collider* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (c->isTrigger && !queriesHitTriggers) continue;
+        int layer = c->gameObject()->layer();
+        if (layer < 0 || layer >= 32 || !(layerMask & (1u << layer))) continue;
+        if (c->raycast(ray, maxDistance, h)) out.push_back(h);
+    }
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+    Physics* p = current();
+    return p && p->cast(ray, hit, maxDistance, layerMask);
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The physics world of a host: colliders, rigid bodies, the per-frame contact pass and
+// ray casts. Created on first use; runs in the host's Contacts phase (after routines,
+// before lateUpdate): rigid bodies are integrated first, then contacts are computed and
+// delivered (exits first, then enters, then stays). The contact rules are in Collider.h.
+//
+// Broad phase: sweep and prune over world bounds along the axis of largest spread.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/Host.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Physics : public Service {
+public:
+    // Every layer except "Ignore Raycast" (2).
+    static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    Physics();
+    ~Physics() override;
+    static Physics& of(Host& host);
+    // The physics of the current host; null without a host.
+    static Physics* current();
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+
+    void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool getIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // First collider hit by the ray (current host).
+    static bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        uint32_t layerMask = kDefaultRaycastLayers);
+    bool cast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+              uint32_t layerMask = kDefaultRaycastLayers) const;
+    // Every hit, nearest first.
+    std::vector<RaycastHit> castAll(const Ray& ray, float maxDistance = kInfinity,
+                                    uint32_t layerMask = kDefaultRaycastLayers) const;
+
+    // One physics step: integration and the contact pass. The host runs it every frame;
+    // benchmarks may call it between frames.
+    void step();
+    // The contact pass alone.
+    void contactPass();
+
+    // Whether the two colliders are in contact after the last pass.
+    bool inContact(const Collider& a, const Collider& b) const;
+    size_t contactCount() const { return held_.size(); }
+    struct Stats {
+        int colliders = 0;
+        int candidates = 0;  // pairs whose bounds overlapped
+        int contacts = 0;
+    };
+    const Stats& lastStats() const { return stats_; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    uint32_t enroll(Collider* c);
+    void enroll(Rigidbody* body);
+    void attach(Host& host);
+    void integrate(float dt);
+
+    struct Entry {
+        Collider* c;
+        Bounds b;
+        WorldShape shape;
+        uint32_t id;
+    };
+    struct Pair {
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+    };
+    struct Held {
+        uint64_t key;
+        Ref<Collider> a, b;
+        bool trigger;
+    };
+    enum class Kind { Enter, Stay, Exit };
+    void deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Kind kind);
+
+    Host* host_ = nullptr;
+    int hookId_ = 0;
+    uint32_t nextId_ = 1;
+    uint32_t layerMasks_[32];
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Held> held_;  // sorted by key
+    // Scratch buffers kept between passes.
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> order_;
+    std::vector<Pair> current_;
+    Stats stats_;
+};
+
+}  // namespace engine

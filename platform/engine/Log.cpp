@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -10,6 +11,8 @@ struct LogState {
     bool console = true;
     int nextId = 1;
     std::map<int, Log::Sink> sinks;
+    // Worker threads (HTTP transport, SDK work queues) log too; a sink may log again.
+    std::recursive_mutex mutex;
 };
 LogState& state() {
     static LogState s;
@@ -31,6 +34,7 @@ void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     if (!s.enabled) return;
     LogLine line{level, std::string(text)};
     if (s.console) std::fprintf(stderr, "[%s] %s\n", levelName(level), line.text.c_str());
@@ -44,14 +48,19 @@ void Log::setEnabled(bool on) { state().enabled = on; }
 
 int Log::addSink(Sink sink) {
     auto& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     int id = s.nextId++;
     s.sinks[id] = std::move(sink);
     return id;
 }
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) {
+    std::lock_guard<std::recursive_mutex> lock(state().mutex);
+    state().sinks.erase(id);
+}
 void Log::setConsole(bool on) { state().console = on; }
 void Log::reset() {
     auto& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.enabled = true;
     s.sinks.clear();
 }

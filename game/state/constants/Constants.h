@@ -1,0 +1,17 @@
+#pragma once
+// Every integer constant class of the game state.
+#include "game/state/constants/ROLE_TYPE.h"
+#include "game/state/constants/ROLE_ANI_STATUS.h"
+#include "game/state/constants/ASSISTANT_STEP.h"
+#include "game/state/constants/BUILDING_TYPE.h"
+#include "game/state/constants/BUILDING_STATUS.h"
+#include "game/state/constants/CUSTOMER_ACTION_STEP.h"
+#include "game/state/constants/MAIN_ROLE_PROPERTY_TYPE.h"
+#include "game/state/constants/CHERRY_DRESS_TYPE.h"
+#include "game/state/constants/QUEST_STATUS.h"
+#include "game/state/constants/QUEST_TYPE.h"
+#include "game/state/constants/RESEARCH_TYPE.h"
+#include "game/state/constants/STEP_RESEARCH_TYPE.h"
+#include "game/state/constants/SIGN_STATUS_TYPE.h"
+#include "game/state/constants/HUB_FUNC.h"
+#include "game/state/constants/GRANDFATHER_POS_USE_TYPE.h"

@@ -1,0 +1,120 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/Pool.h"
+#include "framework/core/PoolManager.h"
+#include "support/World.h"
+
+namespace {
+
+using colony::test::World;
+
+struct Coin {
+    int value = 0;
+};
+
+TEST_F(World, PutByKeyRefusesDuplicatesAndEmptyKeys) {
+    auto c = std::make_shared<Coin>();
+    auto& pool = Pool::Inst();
+    EXPECT_TRUE(pool.putByKey(POOL_KEY_TYPE::qian, c));
+    EXPECT_FALSE(pool.putByKey(POOL_KEY_TYPE::qian, c));
+    EXPECT_FALSE(pool.putByKey<std::shared_ptr<Coin>>("", std::make_shared<Coin>()));
+    EXPECT_EQ(pool.countByKey(""), 0u);
+    EXPECT_EQ(pool.getByKey<std::shared_ptr<Coin>>("qian", false), c);
+    EXPECT_EQ(pool.getByKey<std::shared_ptr<Coin>>("qian", false), nullptr);
+    auto fresh = pool.getByKey<std::shared_ptr<Coin>>("qian", true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, c);
+}
+
+TEST_F(World, TypeStacksKeepDuplicatesLastInFirstOut) {
+    auto& pool = Pool::Inst();
+    auto x = std::make_shared<Coin>(), y = std::make_shared<Coin>();
+    pool.put(x);
+    pool.put(x);
+    pool.put(y);
+    EXPECT_EQ(pool.get<std::shared_ptr<Coin>>(false), y);
+    EXPECT_EQ(pool.get<std::shared_ptr<Coin>>(false), x);
+    EXPECT_EQ(pool.get<std::shared_ptr<Coin>>(false), x);
+    EXPECT_EQ(pool.get<std::shared_ptr<Coin>>(false), nullptr);
+
+    std::vector<std::shared_ptr<Coin>> cleared;
+    pool.clear<std::shared_ptr<std::string>>([](std::shared_ptr<std::string>) { FAIL(); });  // never pooled
+    pool.put(x);
+    pool.put(y);
+    pool.clear<std::shared_ptr<Coin>>([&](std::shared_ptr<Coin> c) { cleared.push_back(c); });
+    EXPECT_EQ(cleared, (std::vector<std::shared_ptr<Coin>>{y, x}));
+}
+
+TEST_F(World, PooledSceneObjectsAndTypeErrors) {
+    auto& pool = Pool::Inst();
+    auto* go = engine::GameObject::create("coin");
+    EXPECT_TRUE(pool.putByKey("qian", engine::Ref<engine::GameObject>(go)));
+    EXPECT_EQ(pool.getByKey<engine::Ref<engine::GameObject>>("qian", false).get(), go);
+    auto made = pool.getByKey<engine::Ref<engine::GameObject>>("qian", true);
+    EXPECT_TRUE(made);
+    pool.putByKey("qian", std::make_shared<Coin>());
+    EXPECT_THROW(pool.getByKey<engine::Ref<engine::GameObject>>("qian", false), std::bad_any_cast);
+}
+
+struct Reusable : ReuseImp {
+    int inits = 0, reuses = 0, unuses = 0;
+    void init() override { ++inits; }
+    void reuse() override { ++reuses; }
+    void unuse() override { ++unuses; }
+};
+
+TEST_F(World, PoolManagerHandsOutUpToMaxCountAndRefusesBadReturns) {
+    auto& pm = PoolManager::Inst();
+    pm.registerPool("p", 2, false);
+    auto a = pm.get<Reusable>("p");
+    auto b = pm.get<Reusable>("p");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->poolKey, "__default_pool_key__");
+    EXPECT_EQ(a->inits, 1);
+    EXPECT_EQ(pm.get<Reusable>("p"), nullptr);  // not overloadable and at its maximum
+    EXPECT_TRUE(pm.put(a));
+    EXPECT_EQ(a->unuses, 1);
+    EXPECT_FALSE(pm.put(a));
+    EXPECT_TRUE(log->contains("PoolManager.put obj is already in pool![p] key:[__default_pool_key__]"));
+    auto again = pm.get<Reusable>("p");
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(a->reuses, 1);
+
+    EXPECT_FALSE(pm.put(nullptr));
+    EXPECT_TRUE(log->contains("PoolManager.put node is nil!"));
+    auto stray = std::make_shared<Reusable>();
+    EXPECT_FALSE(pm.put(stray));
+    EXPECT_TRUE(log->contains("PoolManager.put poolId not found!"));
+    stray->poolId = "nope";
+    stray->poolKey = "k";
+    EXPECT_FALSE(pm.put(stray));
+    EXPECT_TRUE(log->contains("PoolManager.put config not found! poolId:[nope] key:[k]"));
+
+    pm.registerPool("p", 5, true);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "poolId已存在:p"));
+}
+
+TEST_F(World, PoolManagerFullStackDisposesAndUnregisteredIdsAutoRegister) {
+    auto& pm = PoolManager::Inst();
+    auto n = pm.get<Reusable>("auto", "k");
+    EXPECT_TRUE(log->contains("PoolManager.get class is not register. poolId:auto"));
+    EXPECT_EQ(pm.poolConfigs["auto"].maxCount, 1000);
+    pm.poolConfigs["auto"].maxCount = 0;
+    EXPECT_TRUE(pm.put(n));
+    EXPECT_TRUE(n->isDisposed);
+    EXPECT_TRUE(log->contains("PoolManager.put pool:[auto] key:[k] is full!"));
+
+    pm.poolConfigs["auto"].maxCount = 10;
+    auto m = pm.get<Reusable>("auto", "k");
+    pm.put(m);
+    pm.clean();
+    EXPECT_TRUE(m->isDisposed);
+    pm.debugInfo();
+    EXPECT_TRUE(log->contains("pool:auto    key:k    cached:0    used:0"));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/World.h"
+
+using colony::test::World;
+
+namespace {
+
+struct EventSink : engine::Component {
+    std::vector<std::string> got;
+    void onAnimationEvent(const std::string& name) override { got.push_back(name); }
+};
+
+const char* kActor = R"({
+  "name": "enemy",
+  "components": [
+    {"type": "Animator", "defaultState": "idle", "floats": {"PlayerAtkSpeed": 1},
+     "states": [
+       {"name": "idle", "length": 2, "loop": true},
+       {"name": "run", "length": 0.5, "loop": true},
+       {"name": "attack", "length": 1, "loop": true,
+        "events": [{"time": 0.9, "function": "attackComplete"}, {"time": 0.4, "function": "attack"}]},
+       {"name": "die", "length": 0.5, "next": "dead"},
+       {"name": "dead", "length": 1}
+     ]}
+  ]
+})";
+
+class Animators : public World {
+protected:
+    void SetUp() override {
+        World::SetUp();
+        obj = engine::instantiate(nlohmann::json::parse(kActor));
+        anim = obj->getComponent<engine::Animator>();
+        sink = obj->addComponent<EventSink>();
+    }
+    engine::GameObject* obj = nullptr;
+    engine::Animator* anim = nullptr;
+    EventSink* sink = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Animators, LoopingAttackCallsItsEventsOncePerLoop) {
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->isCurrentState("idle"));
+    EXPECT_FLOAT_EQ(anim->getFloat("PlayerAtkSpeed"), 1);
+    frames(1);
+    anim->play("attack", 0, 0);
+    seconds(3.0f);
+    EXPECT_EQ(sink->got, (std::vector<std::string>{"attack", "attackComplete", "attack", "attackComplete", "attack",
+                                                   "attackComplete"}));
+    // Double speed: twice the blows in the same time.
+    sink->got.clear();
+    anim->speed = 2;
+    seconds(1.0f);
+    EXPECT_EQ(std::count(sink->got.begin(), sink->got.end(), "attack"), 2);
+}
+
+TEST_F(Animators, PlaySwitchesAtOnceAndCrossFadeAtTheEndOfItsTransition) {
+    frames(1);
+    anim->play("run");
+    EXPECT_TRUE(anim->isCurrentState("run"));
+
+    // 0.5 of the 0.5 s run clip: 0.25 s of transition.
+    anim->crossFade("attack", 0.5f, 0);
+    EXPECT_TRUE(anim->isCurrentState("run"));
+    EXPECT_TRUE(anim->isInTransition());
+    EXPECT_TRUE(anim->getNextAnimatorStateInfo().isName("attack"));
+    seconds(0.2f);
+    EXPECT_TRUE(anim->isCurrentState("run"));
+    seconds(0.1f);
+    EXPECT_TRUE(anim->isCurrentState("attack"));
+    EXPECT_FALSE(anim->isInTransition());
+    // The new state ran from the start of the transition.
+    EXPECT_NEAR(anim->getCurrentAnimatorStateInfo().normalizedTime, 0.3f, 1.5f / 60);
+
+    // play without a time goes on in the current state; with time 0 it restarts.
+    seconds(0.2f);
+    float t = anim->getCurrentAnimatorStateInfo().normalizedTime;
+    anim->play("attack");
+    EXPECT_FLOAT_EQ(anim->getCurrentAnimatorStateInfo().normalizedTime, t);
+    anim->play("attack", 0, 0);
+    EXPECT_FLOAT_EQ(anim->getCurrentAnimatorStateInfo().normalizedTime, 0);
+
+    // A play during a cross-fade cancels it.
+    anim->crossFade("idle", 0.5f);
+    anim->play("run", 0, 0.5f);
+    EXPECT_FALSE(anim->isInTransition());
+    EXPECT_TRUE(anim->isCurrentState("run"));
+    ASSERT_GE(anim->requests().size(), 2u);
+    EXPECT_EQ(anim->requests().back().kind, engine::AnimatorRequest::Kind::Play);
+    EXPECT_EQ(anim->crossFadeCount(), 2);
+
+    // Unknown states change nothing.
+    anim->play("fly");
+    EXPECT_TRUE(anim->isCurrentState("run"));
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "fly"));
+}
+
+TEST_F(Animators, ClockModesSpeedAndFollowUpStates) {
+    frames(1);
+    engine::Time::setTimeScale(0);
+    anim->play("attack", 0, 0);
+    seconds(1.0f);
+    EXPECT_FLOAT_EQ(anim->getCurrentAnimatorStateInfo().normalizedTime, 0);  // game time stands still
+    EXPECT_TRUE(sink->got.empty());
+    anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    seconds(0.5f);
+    EXPECT_EQ(sink->got, std::vector<std::string>{"attack"});
+    engine::Time::setTimeScale(1);
+
+    // A tiny speed holds the pose.
+    anim->speed = 0.000001f;
+    anim->play("attack", 0, 0.25f);
+    seconds(2.0f);
+    EXPECT_NEAR(anim->getCurrentAnimatorStateInfo().normalizedTime, 0.25f, 1e-4f);
+
+    // A non-looping clip hands over to its follow-up state when it ends.
+    anim->speed = 1;
+    anim->play("die", 0, 0);
+    seconds(0.4f);
+    EXPECT_TRUE(anim->isCurrentState("die"));
+    seconds(0.2f);
+    EXPECT_TRUE(anim->isCurrentState("dead"));
+    seconds(2.0f);
+    EXPECT_TRUE(anim->isCurrentState("dead"));
+    EXPECT_FLOAT_EQ(anim->getCurrentAnimatorStateInfo().normalizedTime, 1);
+}
+
+TEST_F(Animators, ReactivationRestoresDefaultsAndTestsCanFireEvents) {
+    frames(1);
+    anim->play("attack", 0, 0);
+    anim->setFloat("PlayerAtkSpeed", 3);
+    anim->setTrigger("hit");
+    EXPECT_TRUE(anim->isTriggerSet("hit"));
+    obj->setActive(false);
+    obj->setActive(true);
+    EXPECT_TRUE(anim->isCurrentState("idle"));
+    EXPECT_FLOAT_EQ(anim->getFloat("PlayerAtkSpeed"), 1);
+    EXPECT_FALSE(anim->isTriggerSet("hit"));
+
+    anim->fireEvent("attack");
+    EXPECT_EQ(sink->got, std::vector<std::string>{"attack"});
+    // Inactive animators neither advance nor fire.
+    anim->play("attack", 0, 0);
+    obj->setActive(false);
+    seconds(2.0f);
+    EXPECT_EQ(sink->got.size(), 1u);
+}

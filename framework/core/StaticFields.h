@@ -11,12 +11,26 @@
 //   }
 //   Settings::staticFields().setByName(nullptr, "b_flag", 1);
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/Fields.h"
 
+// A class's static fields: its staticFields(), or the fieldList() of a class that has no
+// instance data at all (so every field it lists is static).
 template <class T>
-concept HasStaticFields = requires { { T::staticFields() } -> std::convertible_to<const engine::FieldList&>; };
+concept HasStaticFieldsList = requires { { T::staticFields() } -> std::convertible_to<const engine::FieldList&>; };
+template <class T>
+concept HasStaticFields = HasStaticFieldsList<T> || (engine::HasFieldList<T> && std::is_empty_v<T>);
+
+template <class T>
+    requires HasStaticFields<T>
+const engine::FieldList& staticFieldsOf() {
+    if constexpr (HasStaticFieldsList<T>)
+        return T::staticFields();
+    else
+        return T::fieldList();
+}
 
 // The object pointer of get and set is ignored (pass null).
 template <class M>

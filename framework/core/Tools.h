@@ -194,12 +194,13 @@ public:
     // The 22-character short form; "" when the text is not a UUID of lower-case hex digits.
     static std::string compressUuid(std::string_view uuid);
 
-    // ---- static fields by name (T lists them in staticFields()) ----
+    // ---- static fields by name (T lists them in staticFields(), or in the fieldList() of a
+    // class without instance data) ----
     template <class T, class V>
         requires HasStaticFields<T>
     static std::optional<V> getFieldValue(std::string_view fieldName) {
         if (fieldName.empty()) return std::nullopt;
-        const engine::FieldDesc* f = T::staticFields().find(std::string(fieldName));
+        const engine::FieldDesc* f = staticFieldsOf<T>().find(std::string(fieldName));
         if (!f) return std::nullopt;
         try {
             engine::Json j = f->get(nullptr, {});
@@ -221,7 +222,7 @@ public:
         if (fieldName.empty()) return false;
         std::string name(fieldName);
         if constexpr (HasStaticFields<T>)
-            if (T::staticFields().find(name)) return true;
+            if (staticFieldsOf<T>().find(name)) return true;
         if constexpr (engine::HasFieldList<T>)
             if (T::fieldList().find(name)) return true;
         return false;

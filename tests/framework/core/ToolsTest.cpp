@@ -274,7 +274,19 @@ struct Settings {
     }
 };
 
+// A settings class in the style of the remote-configuration record: no instance data,
+// its static fields in fieldList().
+struct StaticOnly {
+    static inline float n_rate = 0.5f;
+    static const engine::FieldList& fieldList() {
+        static const engine::FieldList f{staticField("n_rate", &StaticOnly::n_rate)};
+        return f;
+    }
+};
+
 TEST_F(World, StaticFieldsByName) {
+    EXPECT_EQ((Tools::getFieldValue<StaticOnly, float>("n_rate")), 0.5f);
+    EXPECT_TRUE(Tools::containField<StaticOnly>("n_rate"));
     EXPECT_EQ((Tools::getFieldValue<Settings, int32_t>("b_switch")), 1);
     EXPECT_EQ((Tools::getFieldValue<Settings, std::vector<int32_t>>("ad_list")), (std::vector<int32_t>{1, 2}));
     EXPECT_FALSE((Tools::getFieldValue<Settings, int32_t>("")));

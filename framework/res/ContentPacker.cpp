@@ -1,0 +1,213 @@
+#include "framework/res/ContentPacker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/res/AppConst.h"
+#include "framework/res/AssetBundle.h"
+#include "framework/res/BundleNames.h"
+#include "platform/engine/Files.h"
+#include "sdk/core/MavTools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string extensionOf(const std::string& file) {
+    size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? std::string() : toLowerAscii(file.substr(dot));
+}
+std::string stemOf(const std::string& file) {
+    size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+bool isUtf8(const std::string& s) {
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+void putBytes(nlohmann::json& entry, const std::string& bytes) {
+    if (isUtf8(bytes))
+        entry["text"] = bytes;
+    else
+        entry["hex"] = toHex(bytes);
+}
+// Width and height of a PNG from its header; zero for other pictures.
+std::pair<int, int> pictureSize(const std::string& b) {
+    static const std::string sig("\x89PNG\r\n\x1a\n", 8);
+    if (b.size() < 24 || b.compare(0, 8, sig) != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        return int((uint8_t(b[at]) << 24) | (uint8_t(b[at + 1]) << 16) | (uint8_t(b[at + 2]) << 8) | uint8_t(b[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+std::optional<std::string> readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+std::vector<nlohmann::json> ContentPacker::entriesForFile(const std::string& assetPath, const std::string& bytes) {
+    const std::string file = BundleNames::fileNameOf(assetPath);
+    if (file.empty() || file[0] == '.') return {};
+    const std::string ext = extensionOf(file);
+    if (ext == ".meta") return {};
+    nlohmann::json entry = {{"name", toLowerAscii(stemOf(file))}, {"path", assetPath}};
+    auto withJson = [&](const char* type) -> std::vector<nlohmann::json> {
+        auto j = nlohmann::json::parse(bytes, nullptr, false);
+        if (j.is_discarded()) {
+            entry["type"] = engine::assetKindName(engine::AssetKind::Text);  // kept readable as text
+            putBytes(entry, bytes);
+            return {entry};
+        }
+        entry["type"] = type;
+        entry["json"] = std::move(j);
+        return {entry};
+    };
+    using engine::AssetKind;
+    if (ext == ".prefab") return withJson(engine::assetKindName(AssetKind::Prefab));
+    if (ext == ".scene") return withJson(engine::assetKindName(AssetKind::Scene));
+    if (ext == ".spriteatlas") return withJson(engine::assetKindName(AssetKind::SpriteAtlas));
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+        auto [w, h] = pictureSize(bytes);
+        entry["width"] = w;
+        entry["height"] = h;
+        nlohmann::json sprite = entry;
+        entry["type"] = engine::assetKindName(AssetKind::Texture);
+        sprite["type"] = engine::assetKindName(AssetKind::Sprite);
+        return {entry, sprite};
+    }
+    AssetKind kind = AssetKind::Text;
+    if (ext == ".mp3" || ext == ".ogg" || ext == ".wav") kind = AssetKind::AudioClip;
+    if (ext == ".mat") kind = AssetKind::Material;
+    if (ext == ".shadervariants") kind = AssetKind::ShaderVariants;
+    entry["type"] = engine::assetKindName(kind);
+    putBytes(entry, bytes);
+    return {entry};
+}
+
+void ContentPacker::addFile(const std::string& assetPath, const std::string& bytes) {
+    auto entries = entriesForFile(assetPath, bytes);
+    if (entries.empty()) return;
+    std::string bundle = perFile_.count(assetPath) ? toLowerAscii(BundleNames::fileBundle(assetPath))
+                                                   : BundleNames::directoryBundle(assetPath);
+    auto& list = bundles_[bundle];
+    for (auto& e : entries) list.push_back(std::move(e));
+}
+
+void ContentPacker::addEntry(const std::string& bundleName, nlohmann::json entry) {
+    bundles_[bundleName].push_back(std::move(entry));
+}
+
+void ContentPacker::addDependency(const std::string& bundleName, const std::string& dependencyBundleName) {
+    deps_[bundleName].insert(dependencyBundleName);
+}
+
+std::string ContentPacker::bundleBytes(const std::string& bundleName, const std::vector<nlohmann::json>& entries) {
+    nlohmann::json root = {{"format", AssetBundle::kFormat},
+                           {"version", AssetBundle::kVersion},
+                           {"name", bundleName},
+                           {"assets", entries}};
+    return root.dump();
+}
+
+std::optional<std::vector<PackedBundle>> ContentPacker::write(const std::string& outDir, std::string* error) const {
+    auto fail = [&](const std::string& why) -> std::optional<std::vector<PackedBundle>> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (ec) return fail("cannot create " + outDir + ": " + ec.message());
+
+    std::vector<PackedBundle> packed;
+    std::map<std::string, std::string> fileOf;
+    for (const auto& [name, entries] : bundles_) {
+        std::string bytes = bundleBytes(name, entries);
+        PackedBundle b;
+        b.name = name;
+        b.md5 = MavTools::MD5(bytes);
+        b.fileName = name + AppConst::ResourceNameSplit + b.md5;
+        b.assetCount = entries.size();
+        if (!engine::Files::writeAtomic(engine::Files::join(outDir, b.fileName), bytes))
+            return fail("cannot write " + b.fileName);
+        fileOf[name] = b.fileName;
+        packed.push_back(std::move(b));
+    }
+    nlohmann::json bundles = nlohmann::json::object();
+    for (auto& b : packed) {
+        nlohmann::json deps = nlohmann::json::array();
+        if (auto it = deps_.find(b.name); it != deps_.end())
+            for (const auto& dep : it->second) {
+                auto f = fileOf.find(dep);
+                if (f == fileOf.end()) return fail("bundle " + b.name + " depends on unknown bundle " + dep);
+                b.dependencies.push_back(dep);
+                deps.push_back(f->second);
+            }
+        bundles[b.fileName] = deps;
+    }
+    nlohmann::json manifest = {{"name", toLowerAscii(AssetBundle::kManifestAssetName)},
+                               {"path", AssetBundle::kManifestAssetName},
+                               {"type", engine::assetKindName(engine::AssetKind::Manifest)},
+                               {"json", {{"bundles", bundles}}}};
+    if (!engine::Files::writeAtomic(engine::Files::join(outDir, AppConst::PublishAssetDirName),
+                                    bundleBytes(AppConst::PublishAssetDirName, {manifest})))
+        return fail(std::string("cannot write ") + AppConst::PublishAssetDirName);
+
+    // Files of these bundles with another digest are left from earlier packs.
+    for (const auto& it : fs::directory_iterator(outDir, ec)) {
+        std::string file = it.path().filename().string();
+        auto bundle = BundleNames::withoutDigest(file);
+        if (bundle && fileOf.count(*bundle) && fileOf[*bundle] != file) fs::remove(it.path(), ec);
+    }
+    return packed;
+}
+
+std::optional<std::vector<PackedBundle>> ContentPacker::packFolder(const std::string& contentDir,
+                                                                   const std::string& outDir, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::vector<PackedBundle>> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const fs::path root(contentDir);
+    const fs::path assets = root / "Assets";
+    if (!fs::is_directory(assets)) return fail("no Assets folder in " + contentDir);
+
+    ContentPacker packer;
+    std::vector<std::string> exclude;
+    if (auto cfgText = readAll(root / "bundles.json")) {
+        auto cfg = nlohmann::json::parse(*cfgText, nullptr, false);
+        if (!cfg.is_object()) return fail("bundles.json is not a JSON object");
+        for (auto& p : cfg.value("perFile", nlohmann::json::array()))
+            if (p.is_string()) packer.setPerFile(p.get<std::string>());
+        for (auto& p : cfg.value("exclude", nlohmann::json::array()))
+            if (p.is_string()) exclude.push_back(p.get<std::string>());
+        for (auto& [bundle, list] : cfg.value("dependencies", nlohmann::json::object()).items())
+            for (auto& dep : list)
+                if (dep.is_string()) packer.addDependency(bundle, dep.get<std::string>());
+    }
+
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(assets, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), root).generic_string());
+    if (ec) return fail("cannot read " + assets.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& rel : files) {
+        bool excluded = std::any_of(exclude.begin(), exclude.end(),
+                                    [&](const std::string& p) { return rel.compare(0, p.size(), p) == 0; });
+        if (excluded) continue;
+        auto bytes = readAll(root / rel);
+        if (!bytes) return fail("cannot read " + rel);
+        packer.addFile(rel, *bytes);
+    }
+    return packer.write(outDir, error);
+}

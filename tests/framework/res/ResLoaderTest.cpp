@@ -1,0 +1,188 @@
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "framework/res/BundleFaults.h"
+#include "framework/res/ResFixture.h"
+#include "framework/res/ResLoader.h"
+
+using colony::test::ResWorld;
+
+namespace {
+
+constexpr const char* kCfg = "Assets/Game/cfg/allCfgDb.json";
+
+class Loader : public ResWorld {
+protected:
+    void SetUp() override {
+        ResWorld::SetUp();
+        packer.addFile(kCfg, R"({"tables":1})");
+        packer.addFile("Assets/Game/cfg/extra.json", "{}");
+        packer.addFile("Assets/Game/res/prefab/carryFoodObject.prefab", R"({"name":"carryFoodObject"})");
+        packer.addFile("Assets/Game/kev/base/base_kez.bytes", "base");
+        packer.addFile("Assets/Game/kev/main/main_kez.bytes", "main");
+        packer.addFile("Assets/Game/kev/main/icon.txt", "icon");
+        packer.addDependency("assets_game_kev_main", "assets_game_kev_base");
+    }
+};
+
+}  // namespace
+
+TEST_F(Loader, KeysMapToAssetNamesCacheKeysAndBundleNames) {
+    struct Case {
+        std::string key, asset, cacheKey, bundleListed, bundleUnlisted;
+    } cases[] = {
+        {kCfg, "allCfgDb", std::string(kCfg) + "|allCfgDb", "assets_game_cfg", "assets_game_cfg_allCfgDb_json"},
+        {"Assets/My Game/v1.2/a.b.prefab", "a.b", "Assets/My Game/v1.2/a.b.prefab|a.b", "assets_my_game_v1_2",
+         "assets_my_game_v1_2_a_b_prefab"},
+        {"Assets\\Game\\X.png", "X", "Assets\\Game\\X.png|X", "assets_game", "assets_game_X_png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResLoader::getAssetNameByKey(c.key), c.asset);
+        EXPECT_EQ(ResLoader::getObjectCacheKey(c.key, ""), c.cacheKey);
+        EXPECT_EQ(ResLoader::getObjectCacheKey(c.key, "Given"), c.key + "|Given");
+        EXPECT_EQ(ResLoader::getAssetBundleNameByKey(c.key), c.bundleUnlisted);
+    }
+    AssetBundleManager::m_AssetBundleHashMap = {{"assets_game_cfg", "f1"}, {"assets_my_game_v1_2", "f2"},
+                                                {"assets_game", "f3"}};
+    for (const auto& c : cases) EXPECT_EQ(ResLoader::getAssetBundleNameByKey(c.key), c.bundleListed);
+}
+
+TEST_F(Loader, ConcurrentRequestsShareOneLoadAndAnswerInCallOrder) {
+    pack();
+    startManager();
+    std::vector<std::string> order;
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset> t) {
+        order.push_back("first:" + (t ? t->text() : "null"));
+    });
+    ResLoader::loadRes<engine::TextAsset>(kCfg, "allCfgDb", [&](std::shared_ptr<engine::TextAsset> t) {
+        order.push_back("second:" + (t ? t->text() : "null"));
+    });
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(ResLoader::loadingRequestCallbackList.size(), 1u);
+    ASSERT_TRUE(until([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{R"(first:{"tables":1})", R"(second:{"tables":1})"}));
+    EXPECT_EQ(BundleWebRequest::requestCount(fileOf("assets_game_cfg")), 1);
+    EXPECT_TRUE(ResLoader::loadingRequestCallbackList.empty());
+    EXPECT_EQ(ResLoader::OBJECT_CACHE[std::string(kCfg) + "|allCfgDb"].assetBundleName, "assets_game_cfg");
+
+    // Cached: answered inside the call, as the asked type or null.
+    bool text = false, wrongType = false;
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset> t) { text = t != nullptr; });
+    ResLoader::loadRes<engine::Texture2D>(kCfg, [&](std::shared_ptr<engine::Texture2D> t) { wrongType = t == nullptr; });
+    EXPECT_TRUE(text);
+    EXPECT_TRUE(wrongType);
+    EXPECT_TRUE(ResLoader::isCached<engine::Texture2D>(kCfg));
+    EXPECT_TRUE(ResLoader::getCache<engine::TextAsset>(kCfg, "allCfgDb"));
+    EXPECT_FALSE(ResLoader::getCache<engine::PrefabAsset>(kCfg));
+}
+
+TEST_F(Loader, AWrongTypeOnFirstLoadGivesNullAndPrefabsLoadAsTemplates) {
+    pack();
+    startManager();
+    std::shared_ptr<engine::PrefabAsset> prefab;
+    bool prefabDone = false, wrongDone = false;
+    std::shared_ptr<engine::TextAsset> wrong;
+    const std::string key = "Assets/Game/res/prefab/carryFoodObject.prefab";
+    ResLoader::loadRes<engine::PrefabAsset>(key, [&](std::shared_ptr<engine::PrefabAsset> p) {
+        prefab = p;
+        prefabDone = true;
+    });
+    ResLoader::loadRes<engine::TextAsset>(key, [&](std::shared_ptr<engine::TextAsset> t) {
+        wrong = t;
+        wrongDone = true;
+    });
+    ASSERT_TRUE(until([&] { return prefabDone && wrongDone; }));
+    ASSERT_TRUE(prefab);
+    EXPECT_EQ(prefab->root["name"], "carryFoodObject");
+    EXPECT_EQ(wrong, nullptr);
+}
+
+TEST_F(Loader, FailuresAreCachedAsNullAndNotRetried) {
+    pack();
+    startManager();
+    BundleFaults::missingAssets["assets_game_cfg"] = {"allcfgdb"};
+    int calls = 0;
+    std::shared_ptr<engine::TextAsset> got = std::make_shared<engine::TextAsset>("x", "");
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset> t) {
+        ++calls;
+        got = t;
+    });
+    ASSERT_TRUE(until([&] { return calls == 1; }));
+    EXPECT_EQ(got, nullptr);
+    EXPECT_TRUE(ResLoader::isCached(kCfg));
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset>) { ++calls; });
+    EXPECT_EQ(calls, 2);  // at once, from the cache
+}
+
+TEST_F(Loader, ACallbackThatThrowsIsLoggedAndTheOthersStillRun) {
+    pack();
+    startManager();
+    std::vector<int> ran;
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset>) { ran.push_back(1); });
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset>) -> void {
+        ran.push_back(2);
+        throw std::runtime_error("boom");
+    });
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset>) { ran.push_back(3); });
+    ASSERT_TRUE(until([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "boom"));
+    EXPECT_TRUE(ResLoader::isCached(kCfg));
+}
+
+TEST_F(Loader, AFailedDependencyGivesNullForEveryDependentAssetAndIsRecordedOnce) {
+    pack();
+    startManager();
+    BundleFaults::missing.insert("assets_game_kev_base");
+    int answered = 0, nulls = 0;
+    for (const char* key : {"Assets/Game/kev/main/main_kez.bytes", "Assets/Game/kev/main/icon.txt"})
+        ResLoader::loadRes<engine::TextAsset>(key, [&](std::shared_ptr<engine::TextAsset> t) {
+            ++answered;
+            nulls += t == nullptr;
+        });
+    ASSERT_TRUE(until([&] { return answered == 2; }));
+    EXPECT_EQ(nulls, 2);
+    EXPECT_EQ(AssetBundleManager::m_DownloadingErrors.size(), 1u);
+    EXPECT_EQ(AssetBundleManager::m_DownloadingErrors.count(fileOf("assets_game_kev_base")), 1u);
+    EXPECT_EQ(BundleWebRequest::requestCount(fileOf("assets_game_kev_base")), 1);
+}
+
+TEST_F(Loader, RequestsBeforeTheManifestChooseTheDirectoryBundleOnceItArrives) {
+    pack();
+    startManager(false);
+    std::shared_ptr<engine::TextAsset> got;
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset> t) { got = t; });
+    ASSERT_TRUE(until([&] { return got != nullptr; }));
+    EXPECT_EQ(ResLoader::OBJECT_CACHE[std::string(kCfg) + "|allCfgDb"].assetBundleName, "assets_game_cfg");
+}
+
+TEST_F(Loader, APerFileBundleIsUsedWhenTheManifestLacksTheDirectoryBundle) {
+    packer = ContentPacker();
+    packer.setPerFile(kCfg);
+    packer.addFile(kCfg, R"({"tables":2})");
+    pack();
+    startManager();
+    EXPECT_FALSE(AssetBundleManager::IsAssetsBundleNameExists("assets_game_cfg"));
+    std::shared_ptr<engine::TextAsset> got;
+    ResLoader::loadRes<engine::TextAsset>(kCfg, [&](std::shared_ptr<engine::TextAsset> t) { got = t; });
+    ASSERT_TRUE(until([&] { return got != nullptr; }));
+    EXPECT_EQ(got->text(), R"({"tables":2})");
+    EXPECT_EQ(ResLoader::OBJECT_CACHE[std::string(kCfg) + "|allCfgDb"].assetBundleName,
+              "assets_game_cfg_allCfgDb_json");
+    EXPECT_EQ(BundleWebRequest::requestCount(fileOf("assets_game_cfg_allcfgdb_json")), 1);
+}
+
+TEST_F(Loader, PreLoadAssetsCallsBackWithoutTheAssetAndPreDownloadOnlyLogs) {
+    pack();
+    startManager();
+    bool preloaded = false;
+    ResLoader::preLoadAssets<engine::TextAsset>(kCfg, [&] { preloaded = true; });
+    ASSERT_TRUE(until([&] { return preloaded; }));
+    EXPECT_TRUE(ResLoader::isCached(kCfg));
+    bool called = false;
+    ResLoader::preDownload("x", [&](engine::AssetPtr) { called = true; });
+    frames(3);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "----preDownload"));
+}

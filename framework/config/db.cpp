@@ -175,25 +175,49 @@ std::unique_ptr<AllDbType> AllDbType::fromJson(const engine::Json& root, const K
     return all;
 }
 
-std::unique_ptr<AllDbType> AllDbType::parse(const std::string& text) {
-    // The JSON object sorts its members; the file's order of rows is recorded while parsing.
-    KeyOrder order;
+namespace {
+
+// Records the file's order of row keys (and of talk line keys) without building values:
+// the JSON object sorts its members.
+struct KeyOrderSax {
+    explicit KeyOrderSax(AllDbType::KeyOrder& o) : order(o) {}
+    AllDbType::KeyOrder& order;
+    int depth = 0;
     std::string table, row;
-    auto record = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        if (event != Json::parse_event_t::key) return true;
-        const auto& key = parsed.get_ref<const std::string&>();
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(Json::number_integer_t) { return true; }
+    bool number_unsigned(Json::number_unsigned_t) { return true; }
+    bool number_float(Json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(Json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return ++depth, true; }
+    bool end_object() { return --depth, true; }
+    bool start_array(std::size_t) { return ++depth, true; }
+    bool end_array() { return --depth, true; }
+    bool key(std::string& k) {
         if (depth == 1) {
-            table = key;
+            table = k;
         } else if (depth == 2) {
-            row = key;
-            order[table].push_back(key);
+            row = k;
+            order[table].push_back(k);
         } else if (depth == 3 && table == "grandfather_guide_talk_db") {
-            order[table + "/" + row].push_back(key);
+            order[table + "/" + row].push_back(k);
         }
         return true;
-    };
-    Json root = Json::parse(text, record);
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<AllDbType> AllDbType::parse(const std::string& text) {
+    Json root = Json::parse(text);
     if (!root.is_object()) throw std::runtime_error("the configuration is not a JSON object");
+    KeyOrder order;
+    KeyOrderSax sax(order);
+    Json::sax_parse(text, &sax);
     return fromJson(root, &order);
 }
 

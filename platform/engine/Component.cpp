@@ -14,8 +14,20 @@ void Component::setEnabled(bool on) {
     bool was = isActiveAndEnabled();
     enabled_ = on;
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
-    if (!was && isActiveAndEnabled()) onEnable();
-    if (was && !isActiveAndEnabled()) onDisable();
+    if (!was && isActiveAndEnabled()) notifyEnable();
+    if (was && !isActiveAndEnabled()) notifyDisable();
+}
+
+void Component::notifyEnable() {
+    if (enableNotified_) return;
+    enableNotified_ = true;
+    onEnable();
+}
+
+void Component::notifyDisable() {
+    if (!enableNotified_) return;
+    enableNotified_ = false;
+    onDisable();
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && alive() && owner_ && owner_->activeInHierarchy(); }

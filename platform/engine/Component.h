@@ -67,6 +67,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyQueued_ = false;
+    bool enableNotified_ = false;  // onEnable ran and onDisable has not since
+    void notifyEnable();
+    void notifyDisable();
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void Host::registerComponent(Component* c) {
     if (!building_ && c->owner_->activeInHierarchy()) {
         c->awoken_ = true;
         c->awake();
-        if (c->alive() && c->isActiveAndEnabled()) c->onEnable();
+        if (c->alive() && c->isActiveAndEnabled()) c->notifyEnable();
     }
 }
 
@@ -81,7 +81,7 @@ void Host::activateTree(GameObject* obj) {
                 c->awoken_ = true;
                 c->awake();
             }
-            if (c->alive() && c->isActiveAndEnabled()) c->onEnable();
+            if (c->alive() && c->isActiveAndEnabled()) c->notifyEnable();
         }
     }
 }
@@ -99,12 +99,12 @@ std::vector<Ref<Component>> Host::enabledComponentsIn(GameObject* obj) const {
 void Host::disableAll(const std::vector<Ref<Component>>& comps) {
     for (auto& ref : comps)
         if (auto* c = ref.get())
-            if (!c->isActiveAndEnabled()) c->onDisable();
+            if (!c->isActiveAndEnabled()) c->notifyDisable();
 }
 
 void Host::finishComponent(Component* c) {
     if (!c->alive()) return;
-    if (c->awoken_ && c->isActiveAndEnabled()) c->onDisable();
+    if (c->awoken_) c->notifyDisable();
     if (c->awoken_) c->onDestroy();
     c->markDead();
     needsSweep_ = true;

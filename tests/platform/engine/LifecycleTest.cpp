@@ -170,3 +170,15 @@ TEST_F(Lifecycle, ComponentLookupFindsSubclassesAcrossTheTree) {
     EXPECT_EQ(engine::GameObject::find("root/mid/leaf"), leaf);
     EXPECT_EQ(engine::GameObject::find("hidden"), nullptr);
 }
+
+TEST_F(Lifecycle, ComponentAddedDuringActivationIsEnabledOnce) {
+    struct Adder : engine::Component {
+        void awake() override { gameObject()->addComponent<Probe>("added"); }
+    };
+    auto* go = engine::GameObject::create("go");
+    go->setActive(false);
+    go->addComponent<Adder>();
+    go->setActive(true);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "added.enable"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "added.awake"), 1);
+}

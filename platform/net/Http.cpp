@@ -192,8 +192,11 @@ Response perform(Job& job) {
     }
 
     httplib::Client client(url->origin());
+    // The socket limits lie past the deadline: the watchdog ends the request at the
+    // deadline, and they only bound a connect that the watchdog cannot interrupt.
     auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(job.deadline - Clock::now());
-    if (remaining.count() < 1000) remaining = std::chrono::microseconds(1000);
+    if (remaining.count() < 0) remaining = std::chrono::microseconds(0);
+    remaining += std::chrono::milliseconds(500);
     client.set_connection_timeout(remaining);
     client.set_read_timeout(remaining);
     client.set_write_timeout(remaining);

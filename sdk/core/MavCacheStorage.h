@@ -1,0 +1,30 @@
+#pragma once
+// The default storage back end: one file per key under <persistent>/mavsdk/ and game
+// files under <persistent>/game/, each replaced atomically. Names are checked: empty or
+// absolute names, backslashes, NUL, ".." segments and names ending in "/" are refused
+// with a log (reads give nothing, writes and deletes do nothing); "/" sub-folders work.
+#include <optional>
+#include <string>
+
+#include "sdk/core/MavStorageInterface.h"
+
+class MavCacheStorage : public MavStorageInterface {
+public:
+    static inline const std::string TAG = "Tools/MavCacheStorage";
+
+    std::optional<std::string> hook_getStorage(const std::string& key) override;
+    void hook_setStorage(const std::string& key, const std::string& data) override;
+    void hook_readFile(const std::string& file, const TextCallback& callback) override;
+    void hook_readFile(const std::string& file, const BytesCallback& callback) override;
+    void hook_writeFile(const std::string& file, const std::string& data) override;
+    void hook_writeFile(const std::string& file, const MavBytes& data) override;
+    void hook_deleteFile(const std::string& file) override;
+    std::optional<std::string> hook_readFileSync(const std::string& file) override;
+    std::optional<MavBytes> hook_readFileByteSync(const std::string& file) override;
+
+    // <persistent>/mavsdk/<key> and <persistent>/game/<file>; nothing for a refused name.
+    static std::optional<std::string> getCacheMavSDKPath(const std::string& key);
+    static std::optional<std::string> getCacheGamePath(const std::string& file);
+    // A relative name of plain segments that stays inside its folder.
+    static bool isSafeName(const std::string& name);
+};

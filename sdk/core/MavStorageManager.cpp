@@ -1,0 +1,66 @@
+#include "sdk/core/MavStorageManager.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "sdk/core/MavCacheStorage.h"
+#include "sdk/core/MavLog.h"
+
+namespace {
+
+std::string className(const MavStorageInterface& obj) {
+    const char* mangled = typeid(obj).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    if (auto colon = out.rfind("::"); colon != std::string::npos) out = out.substr(colon + 2);
+    return out;
+}
+
+}  // namespace
+
+MavStorageManager::MavStorageManager() : _storageDelegate(std::make_shared<MavCacheStorage>()) {}
+
+void MavStorageManager::setStorageDelegate(std::shared_ptr<MavStorageInterface> next) {
+    if (!next || !dynamic_cast<MavCacheStorage*>(_storageDelegate.get())) return;
+    MavLog::logInfo(TAG, "设置存档module:" + className(*next));
+    _storageDelegate = std::move(next);
+}
+
+std::string MavStorageManager::getStorage(const std::string& key, const std::string& def) {
+    auto value = backEnd().hook_getStorage(key);
+    return value && !value->empty() ? *value : def;
+}
+
+void MavStorageManager::setStorage(const std::string& key, const std::string& value) {
+    backEnd().hook_setStorage(key, value);
+}
+
+void MavStorageManager::readFile(const std::string& file, const MavStorageInterface::TextCallback& callback) {
+    backEnd().hook_readFile(file, callback);
+}
+
+void MavStorageManager::readFile(const std::string& file, const MavStorageInterface::BytesCallback& callback) {
+    backEnd().hook_readFile(file, callback);
+}
+
+std::optional<std::string> MavStorageManager::readFileSync(const std::string& file) {
+    return backEnd().hook_readFileSync(file);
+}
+
+std::optional<MavBytes> MavStorageManager::readFileByteSync(const std::string& file) {
+    return backEnd().hook_readFileByteSync(file);
+}
+
+void MavStorageManager::writeFile(const std::string& file, const std::string& data) {
+    backEnd().hook_writeFile(file, data);
+}
+
+void MavStorageManager::writeFile(const std::string& file, const MavBytes& data) {
+    backEnd().hook_writeFile(file, data);
+}
+
+void MavStorageManager::deleteFile(const std::string& file) { backEnd().hook_deleteFile(file); }

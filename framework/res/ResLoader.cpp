@@ -79,17 +79,33 @@ void ResLoader::onLoadPrefab(const std::string& cacheKey, const std::string& ass
     }
 }
 
-void ResLoader::loadKevResTask(const std::string& name, const std::string& extension, int type, AnyLoaded onLoaded) {
-    (void)name;
-    (void)extension;
-    (void)type;
-    engine::Log::error("loadKevResAsync: 未知资源类型");
+void ResLoader::loadKevResTask(const std::string& name, const std::string& extension, ui::AssetType type,
+                               ui::AssetLoaded onLoaded) {
+    if (type == ui::AssetType::Texture) {
+        loadRes<engine::Texture2D>(name + extension, [onLoaded = std::move(onLoaded)](std::shared_ptr<engine::Texture2D> t) {
+            if (onLoaded) onLoaded(std::move(t));
+        });
+        return;
+    }
+    engine::Log::error(std::string("loadKevResAsync: 未知资源类型") + ui::assetTypeName(type));
     if (onLoaded) onLoaded(nullptr);
 }
 
 void ResLoader::loadKezPackageAsync(const std::string& path, std::function<void(bool)> onLoaded) {
-    loadRes<engine::TextAsset>(path + "_kez.bytes", [onLoaded = std::move(onLoaded)](std::shared_ptr<engine::TextAsset> desc) {
-        if (onLoaded) onLoaded(desc != nullptr);
+    loadRes<engine::TextAsset>(path + "_kez.bytes", [path, onLoaded = std::move(onLoaded)](
+                                                        std::shared_ptr<engine::TextAsset> desc) {
+        if (!desc) {
+            if (onLoaded) onLoaded(false);
+            return;
+        }
+        ui::Package* pkg = ui::Packages::addPackage(desc->bytes(), path, &ResLoader::loadKevResTask);
+        if (!pkg) {
+            if (onLoaded) onLoaded(false);
+            return;
+        }
+        pkg->loadAllAssets([onLoaded] {
+            if (onLoaded) onLoaded(true);
+        });
     });
 }
 

@@ -18,6 +18,7 @@
 
 #include "framework/res/BundleAssets.h"
 #include "platform/engine/Asset.h"
+#include "platform/ui/Package.h"
 
 class AssetBundleLoadLevelOperation;
 
@@ -72,12 +73,14 @@ struct ResLoader {
     }
 
     // Loads the UI package descriptor "<path>_kez.bytes", registers the package with the UI
-    // layer (textures through loadKevResTask) and loads its assets; onLoaded(false) when
-    // the descriptor is missing.
+    // layer (`path` as its asset-name prefix, assets through loadKevResTask) and loads its
+    // assets; onLoaded(true) once they are in, onLoaded(false) when the descriptor is
+    // missing or is not a descriptor.
     static void loadKezPackageAsync(const std::string& path, std::function<void(bool)> onLoaded);
     // Loads one asset the UI layer asks for while loading a package: textures through
     // loadRes; any other type is logged and answered with null.
-    static void loadKevResTask(const std::string& name, const std::string& extension, int type, AnyLoaded onLoaded);
+    static void loadKevResTask(const std::string& name, const std::string& extension, ui::AssetType type,
+                               ui::AssetLoaded onLoaded);
 
     // Loads the scene named by the key's file name from its bundle; callback when done.
     static std::shared_ptr<AssetBundleLoadLevelOperation> loadSceneAsync(const std::string& assetBundleKey,

@@ -186,3 +186,48 @@ TEST_F(Loader, PreLoadAssetsCallsBackWithoutTheAssetAndPreDownloadOnlyLogs) {
     EXPECT_FALSE(called);
     EXPECT_TRUE(log->contains(engine::LogLevel::Error, "----preDownload"));
 }
+
+namespace {
+std::string pngBytes() {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x08\0\0\0\x04", 24);
+    return b;
+}
+}  // namespace
+
+TEST_F(Loader, AUiPackageLoadsFromItsDescriptorAndTextures) {
+    packer.addFile("Assets/Game/kev/sign/sign_kez.bytes",
+                   R"({"name":"sign","textures":["atlas0"],"assets":[{"name":"click","extension":".mp3","type":"sound"}]})");
+    packer.addFile("Assets/Game/kev/sign/sign_atlas0.png", pngBytes());
+    pack();
+    startManager();
+    int calls = 0;
+    bool result = false;
+    ResLoader::loadKezPackageAsync("Assets/Game/kev/sign/sign", [&](bool ok) {
+        ++calls;
+        result = ok;
+    });
+    ASSERT_TRUE(until([&] { return calls > 0; }));
+    EXPECT_TRUE(result);
+    ui::Package* pkg = ui::Packages::getByName("sign");
+    ASSERT_NE(pkg, nullptr);
+    EXPECT_EQ(pkg->assetNamePrefix(), "Assets/Game/kev/sign/sign");
+    auto tex = std::dynamic_pointer_cast<engine::Texture2D>(pkg->asset("atlas0"));
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width, 8);
+    EXPECT_TRUE(ResLoader::isCached("Assets/Game/kev/sign/sign_atlas0.png"));
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "loadKevResAsync: 未知资源类型"));
+    frames(2);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Loader, AMissingOrBrokenDescriptorReportsFalse) {
+    packer.addFile("Assets/Game/kev/bad/bad_kez.bytes", "not a descriptor");
+    pack();
+    startManager();
+    std::vector<bool> results;
+    ResLoader::loadKezPackageAsync("Assets/Game/kev/none/none", [&](bool ok) { results.push_back(ok); });
+    ResLoader::loadKezPackageAsync("Assets/Game/kev/bad/bad", [&](bool ok) { results.push_back(ok); });
+    ASSERT_TRUE(until([&] { return results.size() == 2; }));
+    EXPECT_EQ(results, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(ui::Packages::all().empty());
+}

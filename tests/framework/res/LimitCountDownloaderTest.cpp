@@ -1,0 +1,133 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+
+#include "framework/res/AssetBundleManager.h"
+#include "framework/res/LimitCountDownloader.h"
+#include "framework/res/PreloadAllResource.h"
+#include "framework/res/ResSettings.h"
+#include "sdk/core/MavSdkMiddleware.h"
+#include "sdk/core/MavTools.h"
+#include "support/LoopbackServer.h"
+#include "support/World.h"
+
+using colony::test::LoopbackServer;
+using colony::test::World;
+
+namespace {
+
+std::string text(const std::optional<MavSdkMiddleware::Bytes>& b) {
+    return b ? std::string(b->begin(), b->end()) : std::string("<none>");
+}
+
+class Downloader : public World {
+protected:
+    void SetUp() override {
+        World::SetUp();
+        AssetBundleManager::m_BaseDownloadingURLResPath = server.url("/res/");
+    }
+    void TearDown() override {
+        server.stop();
+        World::TearDown();
+    }
+    // Starts a batch; steps frames (with a little wall time for the transport) until its
+    // callback ran or `wallSeconds` passed. Tracks the largest number in flight.
+    void run(std::vector<std::string> names, double wallSeconds = 10) {
+        auto* d = host->createObject("PreloadAllResource")->addComponent<LimitCountDownloader>();
+        downloader = d;
+        d->StartDownlod(std::move(names), [this] { ++batchDone; });
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (batchDone == 0 && std::chrono::steady_clock::now() < until) {
+            if (downloader) maxInFlight = std::max(maxInFlight, downloader->curCount);
+            host->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    LoopbackServer server;
+    engine::Ref<LimitCountDownloader> downloader;
+    int batchDone = 0;
+    int maxInFlight = 0;
+};
+
+}  // namespace
+
+TEST_F(Downloader, ABatchOf25RunsAtMostTenAtOnceAndCallsBackOnceAtTheEnd) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 25; ++i) {
+        std::string name = "file" + std::to_string(i);
+        names.push_back(name);
+        server.handle("/res/" + name, [name](const colony::test::RecordedRequest&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            res.set_content("bytes of " + name, "application/octet-stream");
+        });
+    }
+    run(names);
+    ASSERT_EQ(batchDone, 1);
+    EXPECT_EQ(maxInFlight, 10);
+    EXPECT_EQ(server.requestCount(), 25u);
+    auto requests = server.requests();
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    for (const auto& name : names) {
+        EXPECT_EQ(text(MavSdkMiddleware::readFileByteSync(name)), "bytes of " + name);
+        EXPECT_EQ(text(PreloadAllResource::tryGetResData(name)), "bytes of " + name);
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载成功=" + name));
+    }
+    frames(1);
+    EXPECT_FALSE(downloader);  // the component destroys itself
+    frames(5);
+    EXPECT_EQ(batchDone, 1);
+}
+
+TEST_F(Downloader, StoredOnlyWhenSafeAndMatchingTheManifestDigest) {
+    const std::string good = "good bundle bytes", goodFile = "assets_game_cfg_" + MavTools::MD5(good);
+    const std::string badFile = "assets_game_kev_" + MavTools::MD5("what the manifest says");
+    const std::string foreign = "assets_game_other_" + MavTools::MD5("x");  // not in the manifest
+    AssetBundleManager::m_AssetBundleHashMap = {{"assets_game_cfg", goodFile}, {"assets_game_kev", badFile}};
+    server.reply("/res/" + goodFile, 200, good);
+    server.reply("/res/" + badFile, 200, "tampered bytes");
+    server.reply("/res/" + foreign, 200, "foreign");
+    server.reply("/res/plain", 200, "plain bytes");
+    server.reply("/res/missing", 404, "no");
+    PreloadAllResource::downloadedResDict["plain"] = {'o', 'l', 'd'};
+
+    run({goodFile, badFile, foreign, "plain", "missing", "../evil", "sub/file", "a\\b"});
+    ASSERT_EQ(batchDone, 1);
+    EXPECT_EQ(text(MavSdkMiddleware::readFileByteSync(goodFile)), good);
+    EXPECT_EQ(MavSdkMiddleware::readFileByteSync(badFile), std::nullopt);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载失败=" + badFile + " MD5 mismatch"));
+    EXPECT_FALSE(PreloadAllResource::tryGetResData(badFile));
+    EXPECT_EQ(text(MavSdkMiddleware::readFileByteSync(foreign)), "foreign");
+    EXPECT_EQ(text(MavSdkMiddleware::readFileByteSync("plain")), "plain bytes");
+    EXPECT_EQ(text(PreloadAllResource::tryGetResData("plain")), "old");  // kept when present
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载失败=missingHTTP/1.1 404"));
+    for (const char* refused : {"../evil", "sub/file", "a\\b"})
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, std::string("加载失败=") + refused + " refused")) << refused;
+    EXPECT_EQ(server.requestCount(), 5u);
+}
+
+TEST_F(Downloader, ATimeOutEndsTheFileThroughTheFailurePath) {
+    EXPECT_EQ(ResSettings::downloadTimeout, 30.0f);
+    ResSettings::downloadTimeout = 0.5f;
+    server.stall("/res/slow");
+    server.reply("/res/fast", 200, "fast");
+    run({"slow", "fast"});
+    ASSERT_EQ(batchDone, 1);
+    EXPECT_GE(engine::Time::unscaledTime(), 0.5);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载失败=slowtimeout"));
+    EXPECT_EQ(text(MavSdkMiddleware::readFileByteSync("fast")), "fast");
+    EXPECT_EQ(MavSdkMiddleware::readFileByteSync("slow"), std::nullopt);
+}
+
+TEST_F(Downloader, AnEmptyBatchOrAMissingBaseEndsAtOnce) {
+    run({});
+    EXPECT_EQ(batchDone, 1);
+    AssetBundleManager::m_BaseDownloadingURLResPath.clear();
+    batchDone = 0;
+    run({"file"});
+    EXPECT_EQ(batchDone, 1);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载失败=file invalid address"));
+}

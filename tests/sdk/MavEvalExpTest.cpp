@@ -21,7 +21,7 @@ TEST_F(World, EvalExpWorkedExamples) {
         {"a>=6||b<2", true}, {"a>=6||b>2", false},  {"2*(3+4)==14", true}, {"(a+b)*c==12", true},
         {"(1)(2)", true},    {"(0)(2)", true},       {"(1)(0)", false},  {"a+(b", true},     {"a!=5", false},
         {"a==5", true},      {"a<=5", true},        {"a<5", false},     {"a > 4\n\t", true}, {"3a==4", true},
-        {"1e2==100", true},  {"2.5*2==5", true},    {"8/4/2==1", true}, {"1-1", false},
+        {"1e2==100", true},  {"2.5*2==5", true},    {"8/4/2==1", true}, {"1-1", false},  {"8-4-2==2", true}, {"2*(3+4)==14", true},
     };
     for (auto& c : cases) EXPECT_EQ(MavEvalExp::calcExpResults(c.exp, lookup), c.want) << '"' << c.exp << '"';
 }

@@ -1,0 +1,147 @@
+#include "platform/tween/Tween.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/engine/Log.h"
+#include "platform/tween/Tweens.h"
+
+namespace tween {
+
+double Tween::fullDuration() const {
+    if (loops_ < 0) return std::numeric_limits<double>::infinity();
+    return static_cast<double>(delay_) + static_cast<double>(duration_) * loops_;
+}
+
+void Tween::fire(const Callback& cb) {
+    if (!cb) return;
+    Callback copy = cb;  // the callback may replace itself
+    try {
+        copy();
+    } catch (const std::exception& ex) {
+        engine::Log::error(std::string("tween callback failed: ") + ex.what());
+    } catch (...) {
+        engine::Log::error("tween callback failed");
+    }
+}
+
+void Tween::goTo(double pos) {
+    if (killed_) return;
+    if (!targetAlive()) {
+        killQuietly();
+        return;
+    }
+    auto self = shared_from_this();  // callbacks may drop the last handle
+    double full = fullDuration();
+    pos = std::clamp(pos, 0.0, full);
+    pos_ = pos;
+    if (delay_ > 0 && pos < delay_) return;
+    double q = pos - delay_;
+    bool finite = loops_ > 0;
+    int idx;
+    double local;
+    bool done = false;
+    if (duration_ <= 0) {
+        idx = finite ? loops_ - 1 : 0;
+        local = 0;
+        done = finite;
+    } else if (finite && q >= static_cast<double>(duration_) * loops_ - 1e-9) {
+        idx = loops_ - 1;
+        local = duration_;
+        done = true;
+    } else {
+        idx = static_cast<int>(std::floor(q / duration_));
+        local = q - static_cast<double>(idx) * duration_;
+    }
+    bool backward = loopType_ == LoopType::Yoyo && idx % 2 == 1;
+    double eff = duration_ <= 0 ? 0 : (backward ? duration_ - local : local);
+    if (!started_) {
+        started_ = true;
+        startup();
+        if (killed_) return;
+    }
+    bool wrapped = loopIndex_ >= 0 && idx != loopIndex_;
+    int crossed = loopIndex_ >= 0 ? idx - loopIndex_ : 0;
+    loopIndex_ = idx;
+    evaluate(eff, backward, wrapped);
+    if (killed_) return;
+    fire(onUpdate_);
+    for (int i = 0; i < crossed && !killed_; ++i) {
+        ++completedLoops_;
+        fire(onStepComplete_);
+    }
+    if (done && !completed_ && !killed_) {
+        completed_ = true;
+        completedLoops_ = loops_;
+        fire(onStepComplete_);
+        fire(onComplete_);
+    }
+}
+
+void Tween::advance(float dt) {
+    if (killed_ || paused_ || completed_ || parent_) return;
+    if (!targetAlive()) {
+        killQuietly();
+        return;
+    }
+    goTo(pos_ + dt);
+    if (completed_ && autoKill_ && !killed_) kill(false);
+}
+
+void Tween::kill(bool complete) {
+    if (killed_) return;
+    auto self = shared_from_this();
+    if (complete && !completed_ && loops_ > 0) goTo(fullDuration());
+    if (killed_) return;
+    killed_ = true;
+    fire(onKill_);
+}
+
+void Tween::restart(bool includeDelay) {
+    if (killed_) return;
+    if (started_) reset();
+    pos_ = includeDelay ? 0 : delay_;
+    loopIndex_ = -1;
+    completed_ = false;
+    completedLoops_ = 0;
+    paused_ = false;
+}
+
+void Tween::complete() {
+    if (killed_ || loops_ < 0) return;
+    goTo(fullDuration());
+    if (completed_ && autoKill_ && !parent_) kill(false);
+}
+
+void Tween::rewind() {
+    if (killed_) return;
+    if (started_) reset();
+    pos_ = 0;
+    loopIndex_ = -1;
+    completed_ = false;
+    completedLoops_ = 0;
+    paused_ = true;
+}
+
+void Tween::gotoTime(float t) {
+    goTo(t);
+    if (completed_ && autoKill_ && !parent_ && !killed_) kill(false);
+}
+
+void Tweener::evaluate(double local, bool backward, bool) {
+    float t = duration_ > 0 ? static_cast<float>(local / duration_) : (backward ? 0.0f : 1.0f);
+    apply_(tween::evaluate(ease_, t), t);
+}
+
+void Tweener::reset() {
+    if (!targetAlive()) return;
+    apply_(0, 0);
+}
+
+TweenPtr start(TweenPtr t) {
+    Tweens::inst().add(t);
+    return t;
+}
+
+}  // namespace tween

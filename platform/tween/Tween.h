@@ -1,0 +1,190 @@
+#pragma once
+// Tweens: a change over a duration after a delay, eased, looped, with callbacks.
+//
+// A tween made by the creation functions (Transforms.h, NodeTweens.h, Values.h,
+// Sequence.h) starts at once: it advances in the Tweens phase of every frame by the game
+// delta (real delta when it ignores the time scale). Start values are taken when the
+// delay is over. A completed tween is killed unless auto-kill is off, in which case it
+// stays at its end until restarted or killed. A tween with a target reads that target's
+// liveness token first: once the target is destroyed or disposed the tween is killed
+// quietly (no further change, no callbacks).
+//
+// Handles are shared pointers; calling a killed tween's methods is harmless.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "platform/engine/Ref.h"
+#include "platform/tween/Ease.h"
+
+namespace tween {
+
+enum class LoopType { Restart, Yoyo };
+
+class Sequence;
+class Tweens;
+
+class Tween : public std::enable_shared_from_this<Tween> {
+public:
+    using Callback = std::function<void()>;
+    virtual ~Tween() = default;
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+
+    // Settings, chainable: t->setEase(Ease::BackOut).setDelay(0.05f).onComplete(...)
+    Tween& setEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
+    Tween& setDelay(float d) {
+        delay_ = d < 0 ? 0 : d;
+        return *this;
+    }
+    // loops: 1 = once, -1 (or 0) = endless.
+    Tween& setLoops(int loops, LoopType type = LoopType::Restart) {
+        loops_ = loops <= 0 ? -1 : loops;
+        loopType_ = type;
+        return *this;
+    }
+    Tween& setIgnoreTimeScale(bool on = true) {
+        ignoreTimeScale_ = on;
+        return *this;
+    }
+    Tween& setAutoKill(bool on) {
+        autoKill_ = on;
+        return *this;
+    }
+    // The target used by the per-target queries and, with a token, the liveness check.
+    Tween& setTarget(const void* key, std::shared_ptr<engine::LifeToken> life = nullptr) {
+        target_ = key;
+        life_ = std::move(life);
+        return *this;
+    }
+    Tween& setTarget(const engine::Lifetime* owner) { return setTarget(owner, owner ? owner->lifeToken() : nullptr); }
+    Tween& onComplete(Callback fn) {
+        onComplete_ = std::move(fn);
+        return *this;
+    }
+    Tween& onUpdate(Callback fn) {
+        onUpdate_ = std::move(fn);
+        return *this;
+    }
+    Tween& onStepComplete(Callback fn) {
+        onStepComplete_ = std::move(fn);
+        return *this;
+    }
+    Tween& onKill(Callback fn) {
+        onKill_ = std::move(fn);
+        return *this;
+    }
+
+    // Control
+    // Kills the tween; with complete it first jumps to its end (completion callback included).
+    void kill(bool complete = false);
+    void pause() { paused_ = true; }
+    void play() { paused_ = false; }
+    // Back to the start values and playing again (through the delay when asked).
+    void restart(bool includeDelay = true);
+    // Jumps to the end; a finite tween completes (and is killed when auto-kill is on).
+    void complete();
+    // Back to the start values, paused.
+    void rewind();
+    // Moves to a time (delay included) and applies it.
+    void gotoTime(float t);
+
+    // State
+    bool isActive() const { return !killed_; }
+    bool isPlaying() const { return !killed_ && !paused_ && !completed_; }
+    bool isComplete() const { return completed_; }
+    bool isPaused() const { return paused_; }
+    bool isNested() const { return parent_ != nullptr; }
+    float duration() const { return duration_; }
+    float delay() const { return delay_; }
+    // Delay plus every loop; infinite for endless loops.
+    double fullDuration() const;
+    double elapsed() const { return pos_; }
+    int completedLoops() const { return completedLoops_; }
+    int loops() const { return loops_; }
+    bool ignoresTimeScale() const { return ignoreTimeScale_; }
+    Ease ease() const { return ease_; }
+    const void* target() const { return target_; }
+    // True when the tween has no liveness token or its target lives.
+    bool targetAlive() const { return !life_ || life_->alive; }
+    // This tween's target is `key`, or a live nested tween's is.
+    virtual bool involves(const void* key) const { return key && target_ == key; }
+
+protected:
+    explicit Tween(float duration) : duration_(duration < 0 ? 0 : duration) {}
+    // Takes the start values (once, when the delay is over).
+    virtual void startup() {}
+    // Applies the tween at `local` seconds into the current loop (already reversed for a
+    // yoyo pass). `wrapped`: one or more loop ends were passed since the last call.
+    virtual void evaluate(double local, bool backward, bool wrapped) = 0;
+    // Applies the start values (restart, rewind).
+    virtual void reset() {}
+    // Moves to a position (delay included) and runs the callbacks that it passes.
+    void goTo(double pos);
+    // Advances a root tween by dt.
+    void advance(float dt);
+    // Killed without callbacks: the target is gone.
+    void killQuietly() { killed_ = true; }
+    void fire(const Callback& cb);
+
+    float duration_;
+    float delay_ = 0;
+    Ease ease_ = kDefaultEase;
+    int loops_ = 1;
+    LoopType loopType_ = LoopType::Restart;
+    bool ignoreTimeScale_ = false;
+    bool autoKill_ = true;
+    const void* target_ = nullptr;
+    std::shared_ptr<engine::LifeToken> life_;
+    Callback onComplete_, onUpdate_, onStepComplete_, onKill_;
+
+    double pos_ = 0;
+    int loopIndex_ = -1;
+    int completedLoops_ = 0;
+    bool started_ = false;
+    bool completed_ = false;
+    bool paused_ = false;
+    bool killed_ = false;
+    Sequence* parent_ = nullptr;
+
+private:
+    friend class Sequence;
+    friend class Tweens;
+};
+
+using TweenPtr = std::shared_ptr<Tween>;
+
+// A tween whose effect is two functions: startup (take the start values) and apply
+// (eased fraction, raw fraction). Building block of the creation functions.
+class Tweener : public Tween {
+public:
+    using Startup = std::function<void()>;
+    using Apply = std::function<void(float eased, float raw)>;
+    Tweener(float duration, Startup startup, Apply apply)
+        : Tween(duration), startup_(std::move(startup)), apply_(std::move(apply)) {}
+
+protected:
+    void startup() override {
+        if (startup_) startup_();
+    }
+    void evaluate(double local, bool backward, bool wrapped) override;
+    void reset() override;
+
+private:
+    Startup startup_;
+    Apply apply_;
+};
+
+// Registers a new tween with the current world's tween manager and returns it.
+TweenPtr start(TweenPtr t);
+template <class T>
+std::shared_ptr<T> start(std::shared_ptr<T> t) {
+    start(std::static_pointer_cast<Tween>(t));
+    return t;
+}
+
+}  // namespace tween

@@ -1,0 +1,96 @@
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+
+#include "platform/engine/Host.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/Sequence.h"
+
+namespace tween {
+
+Tweens::Tweens() {
+    hook_ = engine::Host::current()->addHook(engine::Phase::Tweens, [this] {
+        update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+    });
+}
+
+Tweens::~Tweens() {
+    if (auto* h = engine::Host::current()) h->removeHook(hook_);
+}
+
+Tweens& Tweens::inst() { return engine::Host::current()->service<Tweens>(); }
+
+void Tweens::add(const TweenPtr& t) {
+    if (!t) return;
+    (updating_ ? pending_ : active_).push_back(t);
+}
+
+void Tweens::update(float gameDelta, float realDelta) {
+    updating_ = true;
+    // Index loop: a callback may kill or make tweens (new ones wait in pending_).
+    for (size_t i = 0; i < active_.size(); ++i) {
+        TweenPtr t = active_[i];
+        t->advance(t->ignoresTimeScale() ? realDelta : gameDelta);
+    }
+    updating_ = false;
+    compact();
+    active_.insert(active_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+void Tweens::compact() {
+    std::erase_if(active_, [](const TweenPtr& t) { return t->killed_ || t->parent_; });
+}
+
+size_t Tweens::activeCount() const {
+    size_t n = 0;
+    for (auto* v : {&active_, &pending_})
+        for (auto& t : *v)
+            if (!t->killed_ && !t->parent_) ++n;
+    return n;
+}
+
+void Tweens::setCapacity(int tweens, int sequences) {
+    tweenCap_ = tweens;
+    sequenceCap_ = sequences;
+    active_.reserve(static_cast<size_t>(std::max(0, tweens + sequences)));
+}
+
+bool Tweens::isTweening(const void* target) const {
+    if (!target) return false;
+    for (auto* v : {&active_, &pending_})
+        for (auto& t : *v)
+            if (!t->parent_ && t->isPlaying() && t->targetAlive() && t->involves(target)) return true;
+    return false;
+}
+
+int Tweens::kill(const void* target, bool complete) {
+    if (!target) return 0;
+    int n = 0;
+    // Copies: completing a tween runs callbacks that may make or kill tweens.
+    for (auto list : {active_, pending_}) {
+        for (auto& t : list) {
+            if (t->killed_ || t->parent_) continue;
+            if (t->target() == target) {
+                t->kill(complete);
+                ++n;
+            } else if (auto* s = dynamic_cast<Sequence*>(t.get())) {
+                n += s->killNested(target, complete);
+            }
+        }
+    }
+    return n;
+}
+
+int Tweens::killAll(bool complete) {
+    int n = 0;
+    for (auto list : {active_, pending_})
+        for (auto& t : list)
+            if (!t->killed_ && !t->parent_) {
+                t->kill(complete);
+                ++n;
+            }
+    return n;
+}
+
+}  // namespace tween

@@ -1,0 +1,48 @@
+#pragma once
+// The tween manager of the current world: advances every running tween in the Host's
+// Tweens phase (after the UI timers), each by the game delta or, when it ignores the
+// time scale, by the real delta. Tweens made during a pass first advance in the next.
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Host.h"
+#include "platform/tween/Tween.h"
+
+namespace tween {
+
+class Tweens : public engine::Service {
+public:
+    Tweens();
+    ~Tweens() override;
+    static Tweens& inst();
+
+    void add(const TweenPtr& t);
+    void update(float gameDelta, float realDelta);
+    // Running (not killed, not nested) tweens, sequences included.
+    size_t activeCount() const;
+
+    // Room for this many tweens and sequences; a hint only.
+    void setCapacity(int tweens, int sequences);
+    int tweenCapacity() const { return tweenCap_; }
+    int sequenceCapacity() const { return sequenceCap_; }
+
+    bool isTweening(const void* target) const;
+    // Kills the tweens of a target (nested ones too); returns how many.
+    int kill(const void* target, bool complete = false);
+    int killAll(bool complete = false);
+
+private:
+    void compact();
+    std::vector<TweenPtr> active_;
+    std::vector<TweenPtr> pending_;
+    bool updating_ = false;
+    int hook_ = 0;
+    int tweenCap_ = 0, sequenceCap_ = 0;
+};
+
+// Shortcuts on the current world's manager.
+inline bool isTweening(const void* target) { return Tweens::inst().isTweening(target); }
+inline int kill(const void* target, bool complete = false) { return Tweens::inst().kill(target, complete); }
+inline void setCapacity(int tweens, int sequences) { Tweens::inst().setCapacity(tweens, sequences); }
+
+}  // namespace tween

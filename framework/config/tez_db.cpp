@@ -1,25 +1,10 @@
 #include "framework/config/tez_db.h"
 
+#include "framework/core/StaticFields.h"
 #include "platform/engine/StaticReset.h"
 
 namespace db {
 namespace {
-
-// A field description over a static variable: the object pointer is ignored.
-template <class T>
-engine::FieldDesc staticField(std::string name, T* var) {
-    using Tr = engine::FieldTraits<T>;
-    return engine::FieldDesc{
-        std::move(name), Tr::name(),
-        [var](const void*, const engine::FieldContext& ctx) -> engine::Json { return Tr::toJson(*var, ctx); },
-        [var](void*, const engine::Json& j, const engine::FieldContext& ctx) -> bool {
-            if (j.is_null() && !Tr::acceptsNull) return false;
-            T tmp = *var;
-            if (!Tr::fromJson(j, tmp, ctx)) return false;
-            *var = std::move(tmp);
-            return true;
-        }};
-}
 
 const bool kReset = engine::StaticReset::add("db::tez_db", [] { tez_db::reset(); });
 

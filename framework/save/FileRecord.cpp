@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/config/tez_db.h"
+#include "framework/core/Tools.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/WallClock.h"
 #include "platform/ui/TimerService.h"
 #include "sdk/core/MavSdkMiddleware.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 const bool kReset = engine::StaticReset::add("FileRecord", [] { FileRecord::reset(); });
 
-int64_t localSecond() { return engine::WallClock::nowTicks() / engine::WallClock::kTicksPerSecond; }
+int64_t localSecond() { return Tools::nowSecond(); }
 double realNow() { return engine::Time::unscaledTime(); }
 
 std::optional<int64_t> parseInt(const std::string& s) {

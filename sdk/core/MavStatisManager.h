@@ -3,6 +3,8 @@
 // out by type (the SDK's own values at fixed positions, the caller's values in between),
 // queued in MavStatisStorage and uploaded in batches of at most 100, every 5 s while
 // statistics are on, at start-up, on pause and after each online-time record.
+// A commonEvent record dispatches "/sdk/commonEventIdPost" with a MavJson param
+// {"commonEventId": <first game value>}.
 #include <cstdint>
 #include <map>
 #include <memory>

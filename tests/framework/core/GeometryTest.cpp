@@ -2,7 +2,7 @@
 
 #include "framework/core/TileMap.h"
 #include "framework/core/Triangulation.h"
-#include "platform/engine/Resources.h"
+#include "framework/res/ResFixture.h"
 #include "platform/engine/Screen.h"
 #include "support/World.h"
 
@@ -48,15 +48,18 @@ struct FakeCamera {
     Vector3 screenToWorldPoint(Vector3) const { return bottomLeft; }
 };
 
-TEST_F(World, TileMapCoversTheViewSnappedToWholeTiles) {
+class TileMapWorld : public colony::test::ResWorld {};
+
+TEST_F(TileMapWorld, CoversTheViewSnappedToWholeTiles) {
     engine::Screen::setSize(1080, 1920);
-    engine::Resources::add("Assets/Game/res/prefab/Tile",
-                           std::make_shared<engine::PrefabAsset>("Tile", nlohmann::json{{"name", "Tile"}}));
+    packer.addFile(TileMap::kTileKey, R"({"name":"Tile"})");
+    pack();
+    startManager();
     FakeCamera cam{{-6.0f, 1.0f, 0}};
     TileMap map(&cam);
     EXPECT_EQ(map.tileWidth, 4);
     EXPECT_EQ(map.tileHeight, 5);
-    ASSERT_NE(map.tile(3, 4), nullptr);
+    ASSERT_TRUE(until([&] { return map.tile(3, 4) != nullptr; }));
     EXPECT_EQ(map.tile(2, 1)->name(), "21");
     // floor(-6 / 5.12) = -2, floor(1 / 5.12) = 0
     auto p = map.tile(1, 2)->transform().position();

@@ -5,12 +5,12 @@ namespace ui {
 void ObjectWrapper::setWrapTarget(engine::GameObject* target, bool cloneMaterial) {
     target_ = target;
     cloneMaterial_ = cloneMaterial;
-    if (holder_) attachTo(holder_);
+    if (auto* h = holder_.get()) attachTo(h);
 }
 
-void ObjectWrapper::attachTo(engine::Transform* holder) {
+void ObjectWrapper::attachTo(engine::GameObject* holder) {
     holder_ = holder;
-    if (auto* go = target_.get(); go && holder) go->transform().setParent(holder, false);
+    if (auto* go = target_.get(); go && holder) go->transform().setParent(&holder->transform(), false);
 }
 
 Graph::~Graph() = default;
@@ -32,7 +32,7 @@ void Graph::drawEllipse(float w, float h, engine::Color fillColor) {
 
 void Graph::setNativeObject(std::unique_ptr<ObjectWrapper> wrapper) {
     native_ = std::move(wrapper);
-    if (native_) native_->attachTo(displayTransform());
+    if (native_) native_->attachTo(displayObject());
 }
 
 void Graph::setup(const nlohmann::json& j) {

@@ -21,9 +21,9 @@ public:
 
 private:
     friend class Graph;
-    void attachTo(engine::Transform* holder);
+    void attachTo(engine::GameObject* holder);
     engine::Ref<engine::GameObject> target_;
-    engine::Transform* holder_ = nullptr;
+    engine::Ref<engine::GameObject> holder_;
     bool cloneMaterial_ = false;
     int cacheCount_ = 0;
 };

@@ -16,9 +16,9 @@ Node* List::getFromPool(const std::string& url) {
     std::string u = resolve(url);
     auto& v = pool_[u];
     while (!v.empty()) {
-        Node* n = v.back();
+        Node* n = v.back().get();
         v.pop_back();
-        if (!n->isDisposed()) return n;
+        if (n) return n;  // items disposed while pooled read as null
     }
     Node* n = u.empty() ? nullptr : ObjectFactory::newObject(u);
     if (!n) {
@@ -32,7 +32,7 @@ Node* List::getFromPool(const std::string& url) {
 void List::returnToPool(Node* item) {
     if (!item || item->isDisposed()) return;
     auto it = itemUrl_.find(item->id());
-    pool_[it == itemUrl_.end() ? defaultItem_ : it->second].push_back(item);
+    pool_[it == itemUrl_.end() ? defaultItem_ : it->second].emplace_back(item);
 }
 
 void List::hookItem(Node* item) {
@@ -72,7 +72,9 @@ void List::removeChildrenToPool() {
 
 int List::poolSize() const {
     int n = 0;
-    for (auto& [u, v] : pool_) n += static_cast<int>(v.size());
+    for (auto& [u, v] : pool_)
+        for (auto& r : v)
+            if (r) ++n;
     return n;
 }
 
@@ -165,7 +167,8 @@ void List::render() {
 void List::dispose() {
     if (isDisposed()) return;
     for (auto& [u, v] : pool_)
-        for (auto* n : v) n->dispose();
+        for (auto& r : v)
+            if (auto* n = r.get()) n->dispose();
     pool_.clear();
     itemUrl_.clear();
     hooked_.clear();

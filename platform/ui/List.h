@@ -75,7 +75,7 @@ private:
     bool virtual_ = false;
     float scroll_ = 0;
     int first_ = 0;
-    std::map<std::string, std::vector<Node*>> pool_;
+    std::map<std::string, std::vector<engine::Ref<Node>>> pool_;
     // By node id: the memory of a disposed item may be reused.
     std::map<std::string, std::string> itemUrl_;
     std::map<std::string, ListenerId> hooked_;

@@ -9,18 +9,19 @@
 namespace {
 const bool registered = engine::StaticReset::add("AssetBundleManager", [] { AssetBundleManager::resetStatics(); });
 
-// The wait conditions capture plain pointers: the operations live in the routine's frame,
-// and g++ 12 destroys non-trivial captures of a co_await temporary twice.
+// The wait conditions capture plain pointers: the operations live in the routine's frame.
 engine::Routine loadAssetRoutine(std::shared_ptr<AssetBundleLoadAssetOperation> op,
                                  std::function<void(engine::AssetPtr)> func) {
     auto* raw = op.get();
-    co_await engine::WaitUntil{[raw] { return raw->IsDone(); }};
+    engine::WaitUntil done{[raw] { return raw->IsDone(); }};
+    co_await done;
     func(op->GetAssetObject());
 }
 
 engine::Routine loadLevelRoutine(std::shared_ptr<AssetBundleLoadLevelOperation> op, std::function<void()> func) {
     auto* raw = op.get();
-    co_await engine::WaitUntil{[raw] { return raw->IsDone(); }};
+    engine::WaitUntil done{[raw] { return raw->IsDone(); }};
+    co_await done;
     if (func) func();
 }
 }  // namespace

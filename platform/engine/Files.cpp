@@ -1,5 +1,6 @@
 #include "platform/engine/Files.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,9 @@ std::optional<std::string> Files::readText(const std::string& path) {
 bool Files::writeAtomic(const std::string& path, const std::string& bytes) {
     fs::path p(path);
     if (p.has_parent_path() && !makeDirs(p.parent_path().string())) return false;
-    std::string tmp = path + ".tmp";
+    // A temporary name of its own per write, so it never collides with another file.
+    static std::atomic<uint64_t> counter{0};
+    std::string tmp = path + ".tmp~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         Log::error("cannot write " + tmp);
@@ -51,11 +54,16 @@ bool Files::writeAtomic(const std::string& path, const std::string& bytes) {
     }
     ::fsync(fd);
     ::close(fd);
-    if (g_failBeforeRename) return false;
+    if (g_failBeforeRename) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return false;
+    }
     std::error_code ec;
     fs::rename(tmp, path, ec);
     if (ec) {
         Log::error("rename failed: " + path + ": " + ec.message());
+        fs::remove(tmp, ec);
         return false;
     }
     return true;

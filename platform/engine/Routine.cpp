@@ -31,10 +31,10 @@ std::suspend_always Routine::promise_type::await_transform(WaitFrame) {
     until = nullptr;
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+std::suspend_always Routine::promise_type::await_transform(const WaitUntil& w) {
     resumeAt = -1;
     resumeFrame = -1;
-    until = std::move(w.condition);
+    until = w.condition;
     return {};
 }
 bool Routine::promise_type::ready() const {

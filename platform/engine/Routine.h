@@ -4,7 +4,7 @@
 //   comp->startRoutine(blink(light));
 // WaitSeconds counts real (unscaled) time, so routines keep running at time scale 0.
 // A routine ends when its host component is destroyed; it is not resumed while the
-// host is inactive. Do not write routines as capturing lambdas (captures die with the
+// host is inactive. A WaitUntil must be a named local (see await_transform below). Do not write routines as capturing lambdas (captures die with the
 // lambda object); use functions or member functions.
 #include <coroutine>
 #include <functional>
@@ -39,7 +39,12 @@ public:
         void unhandled_exception();
         std::suspend_always await_transform(WaitSeconds w);
         std::suspend_always await_transform(WaitFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        // Takes the wait by reference only: g++ 12 destroys temporaries that have
+        // destructors inside a co_await expression twice, so name the wait first:
+        //   engine::WaitUntil ready{[this] { return loaded; }};
+        //   co_await ready;
+        std::suspend_always await_transform(const WaitUntil& w);
+        std::suspend_always await_transform(WaitUntil&& w) = delete;
         bool ready() const;
     };
 

@@ -13,7 +13,8 @@ engine::Routine steps(std::vector<std::string>* out, bool* flag) {
     out->push_back("frame");
     co_await engine::WaitSeconds{0.5f};
     out->push_back("half-second");
-    co_await engine::WaitUntil{[flag] { return *flag; }};
+    engine::WaitUntil flagSet{[flag] { return *flag; }};
+    co_await flagSet;
     out->push_back("flag");
 }
 
@@ -56,4 +57,22 @@ TEST_F(World, RoutineEndsWithItsHost) {
     frames(3);
     EXPECT_EQ(count, 5);  // the frame of the destroy still ran it
     EXPECT_EQ(host->routines().size(), 0u);
+}
+
+namespace {
+engine::Routine waitWithCapture(std::string* out) {
+    std::string owned(64, 'x');  // heap-allocated capture
+    int n = 0;
+    engine::WaitUntil ready{[owned, &n] { return ++n > 2 && owned.size() == 64; }};
+    co_await ready;
+    *out = "done";
+}
+}  // namespace
+
+TEST_F(World, WaitUntilWithCapturingCondition) {
+    auto* h = engine::GameObject::create("h")->addComponent<Host>();
+    std::string out;
+    h->startRoutine(waitWithCapture(&out));
+    frames(5);
+    EXPECT_EQ(out, "done");
 }

@@ -67,16 +67,14 @@ bool Tweens::isTweening(const void* target) const {
 int Tweens::kill(const void* target, bool complete) {
     if (!target) return 0;
     int n = 0;
-    // Copies: completing a tween runs callbacks that may make or kill tweens.
-    for (auto list : {active_, pending_}) {
-        for (auto& t : list) {
-            if (t->killed_ || t->parent_) continue;
-            if (t->target() == target) {
-                t->kill(complete);
-                ++n;
-            } else if (auto* s = dynamic_cast<Sequence*>(t.get())) {
-                n += s->killNested(target, complete);
-            }
+    // Snapshot: completing a tween runs callbacks that may make or kill tweens.
+    for (auto& t : snapshot()) {
+        if (t->killed_ || t->parent_) continue;
+        if (t->target() == target) {
+            t->kill(complete);
+            ++n;
+        } else if (auto* s = dynamic_cast<Sequence*>(t.get())) {
+            n += s->killNested(target, complete);
         }
     }
     return n;
@@ -84,13 +82,20 @@ int Tweens::kill(const void* target, bool complete) {
 
 int Tweens::killAll(bool complete) {
     int n = 0;
-    for (auto list : {active_, pending_})
-        for (auto& t : list)
-            if (!t->killed_ && !t->parent_) {
-                t->kill(complete);
-                ++n;
-            }
+    for (auto& t : snapshot())
+        if (!t->killed_ && !t->parent_) {
+            t->kill(complete);
+            ++n;
+        }
     return n;
+}
+
+std::vector<TweenPtr> Tweens::snapshot() const {
+    std::vector<TweenPtr> all;
+    all.reserve(active_.size() + pending_.size());
+    all.insert(all.end(), active_.begin(), active_.end());
+    all.insert(all.end(), pending_.begin(), pending_.end());
+    return all;
 }
 
 }  // namespace tween

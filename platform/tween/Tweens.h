@@ -33,6 +33,7 @@ public:
 
 private:
     void compact();
+    std::vector<TweenPtr> snapshot() const;
     std::vector<TweenPtr> active_;
     std::vector<TweenPtr> pending_;
     bool updating_ = false;

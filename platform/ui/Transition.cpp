@@ -1,6 +1,7 @@
 #include "platform/ui/Transition.h"
 
 #include "platform/engine/Host.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 
@@ -13,6 +14,7 @@ Transition::~Transition() = default;
 
 void Transition::play(std::function<void()> onComplete, int times, float delay) {
     if (playing_) stop(false);
+    if (owner_ && owner_->isDisposed()) return;
     playing_ = true;
     remaining_ = times;
     onComplete_ = std::move(onComplete);

@@ -233,3 +233,24 @@ TEST_F(UiTouch, SliderFollowsTheDraggedPointerAndReportsChanges) {
     s->setValue(4);  // by code: no report
     EXPECT_EQ(values.size(), 3u);
 }
+
+TEST_F(UiTouch, FingersAreTrackedApart) {
+    auto* stick = box("stick", layer, 0, 900, 300, 300);
+    std::vector<std::string> seen;
+    stick->on(ui::EventType::TouchBegin, [&](ui::EventContext& ctx) {
+        ctx.captureTouch();
+        seen.push_back("begin" + std::to_string(ctx.inputEvent.touchId));
+    });
+    stick->on(ui::EventType::TouchMove, [&](ui::EventContext& ctx) { seen.push_back("move" + std::to_string(ctx.inputEvent.touchId)); });
+    stick->on(ui::EventType::TouchEnd, [&](ui::EventContext& ctx) { seen.push_back("end" + std::to_string(ctx.inputEvent.touchId)); });
+    int clicks = 0;
+    button->onClick([&](ui::EventContext&) { ++clicks; });
+    down(100, 1000, 0);
+    down(bx, by, 1);   // a second finger taps the button meanwhile
+    move(400, 700, 0);  // the stick's finger wanders off
+    up(bx, by, 1);
+    up(400, 700, 0);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"begin0", "move0", "end0"}));
+}

@@ -189,7 +189,8 @@ std::optional<std::vector<PackedBundle>> ContentPacker::packFolder(const std::st
             if (p.is_string()) packer.setPerFile(p.get<std::string>());
         for (auto& p : cfg.value("exclude", nlohmann::json::array()))
             if (p.is_string()) exclude.push_back(p.get<std::string>());
-        for (auto& [bundle, list] : cfg.value("dependencies", nlohmann::json::object()).items())
+        const auto deps = cfg.value("dependencies", nlohmann::json::object());
+        for (auto& [bundle, list] : deps.items())
             for (auto& dep : list)
                 if (dep.is_string()) packer.addDependency(bundle, dep.get<std::string>());
     }

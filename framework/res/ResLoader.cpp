@@ -19,7 +19,8 @@ std::string ResLoader::getAssetNameByKey(const std::string& assetBundleKey) {
 }
 
 std::string ResLoader::getObjectCacheKey(const std::string& assetBundleKey, const std::string& assetName) {
-    return Format::format("{0}|{1}", assetBundleKey, assetName.empty() ? getAssetNameByKey(assetBundleKey) : assetName);
+    // "{0}|{1}", joined directly: this runs on every request.
+    return assetBundleKey + "|" + (assetName.empty() ? getAssetNameByKey(assetBundleKey) : assetName);
 }
 
 std::string ResLoader::getAssetBundleNameByKey(const std::string& assetBundleKey) {
@@ -34,7 +35,7 @@ bool ResLoader::isCached(const std::string& assetBundleKey, const std::string& a
 
 void ResLoader::loadAsset(const std::string& key, const std::string& assetName, AssetType type, AnyLoaded onLoaded) {
     const std::string name = assetName.empty() ? getAssetNameByKey(key) : assetName;
-    const std::string cacheKey = getObjectCacheKey(key, name);
+    const std::string cacheKey = key + "|" + name;
     if (auto cached = OBJECT_CACHE.find(cacheKey); cached != OBJECT_CACHE.end()) {
         engine::AssetPtr obj = cached->second.obj;
         if (obj && type && obj->kind() != *type) obj = nullptr;

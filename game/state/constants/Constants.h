@@ -15,3 +15,5 @@
 #include "game/state/constants/SIGN_STATUS_TYPE.h"
 #include "game/state/constants/HUB_FUNC.h"
 #include "game/state/constants/GRANDFATHER_POS_USE_TYPE.h"
+#include "game/state/constants/ITEM_ID.h"
+#include "game/state/constants/ITEM_CHANGE_REASON.h"

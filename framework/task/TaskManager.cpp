@@ -126,17 +126,14 @@ void TaskManager::_processCalls(int32_t index) {
     if (destroyed) return;
     auto keep = shared_from_this();
     auto fired = std::make_shared<bool>(false);
-    std::weak_ptr<TaskManager> weak = keep;
-    SuccessCallback done = [weak, fired, index](bool) {
-        auto self = weak.lock();
+    SuccessCallback done = [self = keep, fired, index](bool) {
         if (*fired) {
-            if (self)
-                engine::Log::warning(
-                    Format::format("TaskManager{0}._processCalls index:{1} done called again", self->taskName, index));
+            engine::Log::warning(
+                Format::format("TaskManager{0}._processCalls index:{1} done called again", self->taskName, index));
             return;
         }
         *fired = true;
-        if (self) self->nextStep(index);
+        self->nextStep(index);
     };
     auto fuc = calls[static_cast<size_t>(index)].fuc;
     try {

@@ -13,8 +13,8 @@
 // logged and ignored), whatever its result; the next step starts 0.016 s of real time
 // later on the UI timer service. A step that throws ends the job with false.
 //
-// Jobs are shared objects: pending loads and step timers keep the job alive, and a
-// disposed job ignores them.
+// Jobs are shared objects: pending loads, a step's done callback and the step timers keep
+// the job alive (nobody else needs to), and a disposed job ignores them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,11 +48,8 @@ public:
     void addRes(const std::string& url) {
         if (url.empty() || isLoading || ResLoader::isCached<T>(url)) return;
         logAdd(url);
-        std::weak_ptr<TaskManager> weak = weak_from_this();
-        urls.push_back([weak, url] {
-            ResLoader::preLoadAssets<T>(url, [weak] {
-                if (auto self = weak.lock()) self->onResLoaded();
-            });
+        urls.push_back([this, url] {
+            ResLoader::preLoadAssets<T>(url, [self = shared_from_this()] { self->onResLoaded(); });
         });
         ++leftLoadItemCount;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The web-page adapter holder: the adapter in use, null until set. The page handler
-// (MavSdkHandler) and its operations come later.
+// The web-page adapter holder: the adapter in use (MavSdkHandler once the web back end
+// starts), null until set.
 #include <string>
 
 namespace MavSDK::Wasm {

@@ -82,7 +82,15 @@ void MavConfig::trimMergeJsonData() {
             merged[key] = value;
         }
     }
+    for (auto& [key, value] : _overrides.items()) merged[key] = value;
     _mergeJsonData = std::move(merged);
+}
+
+void MavConfig::setOverride(const std::string& key, MavJson value) {
+    MavConfig& c = Instance();
+    c._overrides[key] = value;
+    if (!c._mergeJsonData.is_object()) c._mergeJsonData = MavJson::object();
+    c._mergeJsonData[key] = std::move(value);
 }
 
 // ---------------------------------------------------------------- getters

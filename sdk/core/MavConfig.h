@@ -61,8 +61,13 @@ public:
     // module list only to known modules, and storage-key ids only to [A-Za-z0-9_-]+.
     static bool isAcceptedRemoteValue(const std::string& key, const MavJson& value);
 
-    // Lays the remote configuration service's merged values over the build's configuration.
+    // Lays the remote configuration service's merged values over the build's configuration,
+    // then the overrides.
     void trimMergeJsonData();
+
+    // A value kept over the effective configuration through every later re-merge (the
+    // facade's debug module list).
+    static void setOverride(const std::string& key, MavJson value);
 
 
 protected:
@@ -75,4 +80,5 @@ private:
 
     MavJson _localJsonData;
     MavJson _mergeJsonData;
+    MavJson _overrides = MavJson::object();
 };

@@ -4,14 +4,31 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
+#include "sdk/core/MavConfig.h"
+#include "sdk/core/NativeBridge.h"
 
 namespace {
 const bool kReset = engine::StaticReset::add("MavSdkMiddleware", [] { MavSdkMiddleware::reset(); });
 
-void refuse(const char* op, const std::string& file) {
-    engine::Log::error(std::string(MavSdkMiddleware::TAG) + ": " + op + ": not a plain file name: " + file);
+std::shared_ptr<MavSDKBridge>& bridgeSlot() {
+    static std::shared_ptr<MavSDKBridge> bridge;
+    return bridge;
 }
+
+const std::string kNotReady = "sdk初始化完毕后方可调用";
 }  // namespace
+
+// ---------------------------------------------------------------- back end
+
+MavSDKBridge& MavSdkMiddleware::sdkBridge() {
+    auto& slot = bridgeSlot();
+    if (!slot) slot = std::make_shared<NativeBridge>();
+    return *slot;
+}
+
+void MavSdkMiddleware::setSdkBridge(std::shared_ptr<MavSDKBridge> bridge) { bridgeSlot() = std::move(bridge); }
+
+// ---------------------------------------------------------------- names
 
 bool MavSdkMiddleware::isPlainFileName(const std::string& file) {
     if (file.empty() || file == "." || file == "..") return false;
@@ -24,43 +41,157 @@ std::string MavSdkMiddleware::gameFilePath(const std::string& file) {
     return engine::Files::join(engine::Files::join(engine::Application::persistentDataPath(), "game"), file);
 }
 
-void MavSdkMiddleware::readFile(const std::string& file, const std::function<void(const std::string&)>& action) {
-    std::string path = gameFilePath(file);
-    if (path.empty()) refuse("readFile", file);
-    std::string text;
-    if (!path.empty()) {
-        if (auto t = engine::Files::readText(path)) text = std::move(*t);
+bool MavSdkMiddleware::checkName(const char* op, const std::string& file) {
+    if (isPlainFileName(file)) return true;
+    engine::Log::error(std::string(TAG) + ": " + op + ": not a plain file name: " + file);
+    return false;
+}
+
+// ---------------------------------------------------------------- older interface
+
+void MavSdkMiddleware::initMavsdk() { init(); }
+
+bool MavSdkMiddleware::init() {
+    initSDK([](bool ok) { isAllowStartGame = ok; });
+    return true;
+}
+
+void MavSdkMiddleware::initSDK(BoolCallback callback) {
+    sdkBridge().initSDK(std::move(callback), [](const std::string& text) { recieveFromSdk(text); });
+}
+
+void MavSdkMiddleware::respone(TextCallback callback) { responeCallBack = std::move(callback); }
+
+void MavSdkMiddleware::setVersion(TextCallback) {
+    request(R"({"cmd":"/c/setVersion","data":{}})", [](const std::string& text) { recieveFromSdk(text); });
+}
+
+void MavSdkMiddleware::request(const std::string& cmd, TextCallback callback) {
+    sdkBridge().request(cmd, std::move(callback));
+}
+
+void MavSdkMiddleware::readFile(const std::string& file, const TextCallback& action) {
+    if (!checkName("readFile", file)) {
+        if (action) action("");
+        return;
     }
-    if (action) action(text);
+    sdkBridge().readFile(file, MavSDKBridge::FileTextCallback([action](const std::optional<std::string>& text) {
+                             if (action) action(text ? *text : std::string());
+                         }));
 }
 
 void MavSdkMiddleware::writeFile(const std::string& file, const std::string& data) {
-    std::string path = gameFilePath(file);
-    if (path.empty()) return refuse("writeFile", file);
-    engine::Files::writeAtomic(path, data);
-}
-
-void MavSdkMiddleware::writeFile(const std::string& file, const Bytes& data) {
-    std::string path = gameFilePath(file);
-    if (path.empty()) return refuse("writeFile", file);
-    engine::Files::writeAtomic(path, std::string(data.begin(), data.end()));
+    if (checkName("writeFile", file)) sdkBridge().writeFile(file, data);
 }
 
 void MavSdkMiddleware::deleteFile(const std::string& file) {
-    std::string path = gameFilePath(file);
-    if (path.empty()) return refuse("deleteFile", file);
-    engine::Files::remove(path);
+    if (checkName("deleteFile", file)) sdkBridge().deleteFile(file);
+}
+
+void MavSdkMiddleware::readFile(const std::string& file, const MavSDKBridge::FileBytesCallback& action) {
+    if (!checkName("readFile", file)) {
+        if (action) action(std::nullopt);
+        return;
+    }
+    sdkBridge().readFile(file, action);
 }
 
 std::optional<MavSdkMiddleware::Bytes> MavSdkMiddleware::readFileByteSync(const std::string& file) {
-    std::string path = gameFilePath(file);
-    if (path.empty()) {
-        refuse("readFileByteSync", file);
-        return std::nullopt;
-    }
-    auto text = engine::Files::readText(path);
-    if (!text) return std::nullopt;
-    return Bytes(text->begin(), text->end());
+    if (!checkName("readFileByteSync", file)) return std::nullopt;
+    return sdkBridge().readFileByteSync(file);
 }
 
-void MavSdkMiddleware::reset() { isAllowStartGame = false; }
+void MavSdkMiddleware::writeFile(const std::string& file, const Bytes& data) {
+    if (checkName("writeFile", file)) sdkBridge().writeFile(file, data);
+}
+
+void MavSdkMiddleware::recieveFromSdk(const std::string& jsonStr) {
+    if (responeCallBack) responeCallBack(jsonStr);
+}
+
+void MavSdkMiddleware::log(const std::string& tag, const std::string& msg) { engine::Log::info(tag + ": " + msg); }
+void MavSdkMiddleware::logWarning(const std::string& tag, const std::string& msg) {
+    engine::Log::warning(tag + ": " + msg);
+}
+void MavSdkMiddleware::logError(const std::string& tag, const std::string& msg) { engine::Log::error(tag + ": " + msg); }
+
+// ---------------------------------------------------------------- newer interface
+
+void MavSdkMiddleware::InitSdk(const InitOption* option) {
+    if (initState_) {
+        engine::Log::warning("MavSdkMiddleware-InitSdk:初始化只需要调用一次");
+        return;
+    }
+    if (!option) {
+        engine::Log::error("MavSdkMiddleware-InitSdk:初始化参数不能为空");
+        return;
+    }
+    if (!option->initAction) {
+        engine::Log::error("MavSdkMiddleware-InitSdk:初始化回调不能为空");
+        return;
+    }
+    if (option->debug) {
+        engine::Log::warning("当前处于调试模式，正式出包环境下请关闭！");
+        MavConfig::setOverride("s_sdk_module_list", "MavModuleDemo");
+    }
+    initState_ = true;
+    BoolCallback initAction = option->initAction;
+    sdkBridge().initSDK(
+        [initAction](bool ok) {
+            bInit_ = ok;
+            initAction(ok);
+        },
+        [](const std::string& text) { recieveFromSdk(text); });
+}
+
+void MavSdkMiddleware::Respone(TextCallback callback) {
+    if (!responeCallBack) responeCallBack = std::move(callback);
+}
+
+bool MavSdkMiddleware::ready(const std::string& what) {
+    if (bInit_) return true;
+    engine::Log::warning("MavSdkMiddleware-" + what + ":" + kNotReady);
+    return false;
+}
+
+void MavSdkMiddleware::Request(const std::string& msg) {
+    if (ready("Request")) sdkBridge().request(msg, nullptr);
+}
+
+void MavSdkMiddleware::ReadFile(const std::string& file, const TextCallback& callback) {
+    if (ready("Request")) readFile(file, callback);
+}
+
+void MavSdkMiddleware::WriteFile(const std::string& file, const std::string& data) {
+    if (ready("Request")) writeFile(file, data);
+}
+
+void MavSdkMiddleware::DeleteFile(const std::string& file) {
+    if (ready("Request")) deleteFile(file);
+}
+
+std::string MavSdkMiddleware::ReadFileSync(const std::string& file) {
+    if (!ready("Request") || !checkName("ReadFileSync", file)) return "";
+    return sdkBridge().readFileSync(file).value_or("");
+}
+
+void MavSdkMiddleware::ReadFile(const std::string& file, const MavSDKBridge::FileBytesCallback& callback) {
+    if (ready("readFile(string,Action<byte[]>)")) readFile(file, callback);
+}
+
+std::optional<MavSdkMiddleware::Bytes> MavSdkMiddleware::ReadFileByteSync(const std::string& file) {
+    if (!ready("readFileByteSync(string)")) return std::nullopt;
+    return readFileByteSync(file);
+}
+
+void MavSdkMiddleware::WriteFile(const std::string& file, const Bytes& data) {
+    if (ready("writeFile(string,byte[])")) writeFile(file, data);
+}
+
+void MavSdkMiddleware::reset() {
+    isAllowStartGame = false;
+    responeCallBack = nullptr;
+    initState_ = false;
+    bInit_ = false;
+    bridgeSlot().reset();
+}

@@ -1,6 +1,6 @@
 #pragma once
 // Names of the SDK's remote services in the transport settings (net::Settings::hosts),
-// filled by the runner and the tests.
+// filled by the runner and the tests, and the SDK's developer settings.
 #include <string>
 
 #include "platform/net/Settings.h"
@@ -14,4 +14,14 @@ struct MavSettings {
 
     // The service's base address, "" when not set.
     static std::string host(const char* service) { return net::Settings::current().host(service); }
+};
+
+// The hidden corner-tap codes (taps: "1" top-left, "2" top-right). The runner and the
+// tests may change them; reset() restores the build's codes.
+struct MavTapCodeSettings {
+    std::string rightsNotice = "122122";  // shows the rights notice
+    std::string goldFinger = "21222212";  // opens the SDK developer panel
+
+    static MavTapCodeSettings& current();
+    static void reset();
 };

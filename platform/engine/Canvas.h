@@ -13,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/TextMesh.h"
 
 namespace engine {
 
@@ -90,8 +91,6 @@ private:
     int size_;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-
 class Graphic : public Component {
 public:
     Color color = Color::white();
@@ -107,7 +106,7 @@ public:
     std::string text;
     std::shared_ptr<Font> font;
     int fontSize = 14;
-    int alignment = static_cast<int>(TextAnchor::UpperLeft);
+    TextAnchor alignment = TextAnchor::UpperLeft;
     // Line count times 1.2 font sizes: the height that fits the text.
     float preferredHeight() const;
     const FieldList* templateFields() const override;

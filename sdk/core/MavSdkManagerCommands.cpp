@@ -64,7 +64,6 @@ void MavSdkManager::JsonAPI(const std::string& requestS) {
         std::string cmd = request["cmd"].get<std::string>();
         if (cmd.rfind("/c/", 0) != 0) {
             MavLog::logWarning(TAG, "refused: not a game command: " + cmd);
-            engine::Log::warning(MavLog::BASE_TAG + TAG + MavLog::TAG_SPLIT + "refused: not a game command: " + cmd);
             return;
         }
         MavJson data = request["data"];
@@ -74,9 +73,7 @@ void MavSdkManager::JsonAPI(const std::string& requestS) {
         MavLog::logWarning(TAG, UNSUPPORTED_MSG);
         SendMsgToGame(cmd + "Result", {{"code", 0}, {"msg", UNSUPPORTED_MSG}}, true);
     } catch (const std::exception& e) {
-        std::string line = "请求数据不合法: " + std::string(e.what());
-        MavLog::logError(TAG, line);
-        engine::Log::error(MavLog::BASE_TAG + TAG + MavLog::TAG_SPLIT + line);
+        MavLog::logError(TAG, "请求数据不合法: " + std::string(e.what()));
     }
 }
 

@@ -70,6 +70,8 @@ public:
 
     static void resetStatics();
 
+    bool isListenerValid() override { return alive(); }
+
 private:
     // Drops the entries of disposed nodes, then kills and removes the node's entry.
     static void killEntry(EffectTable& table, ui::Node* gpNode);

@@ -1,0 +1,129 @@
+// The cloud save of the channel manager: the start-up download, which picks the copy
+// with the higher "__age__", and the uploads the save record's flush timer asks for.
+#include "framework/build_config.h"
+#include "framework/config/tez_db.h"
+#include "framework/core/Format.h"
+#include "framework/core/Timer.h"
+#include "framework/save/FileRecord.h"
+#include "game/channel/ChannelSettings.h"
+#include "game/channel/SdkBridge.h"
+#include "game/channel/mgrSdk.h"
+#include "game/state/mgrDebug.h"
+#include "platform/engine/Log.h"
+#include "sdk/core/MavSdkMiddleware.h"
+
+using namespace SdkStruct;
+
+namespace {
+
+// Keys whose values are JSON texts that their owners parse at start.
+bool holdsJson(const std::string& key) {
+    return key.rfind("mgr", 0) == 0 || key == "items_data" || key == "aotu_increase_data" || key == "KEY_ADV_DATA" ||
+           key == "key_game_statistics";
+}
+
+}  // namespace
+
+bool mgrSdk::isCloudStorageInUse() {
+    return isChnResult && db::tez_db::isSupportUserCloudStorage && db::tez_db::b_custom_use_cloud_storage == 1;
+}
+
+void mgrSdk::startCloudLoadWait() {
+    if (cloudLoadWait_ != WaitState::NotStarted) return;
+    cloudLoadWait_ = WaitState::Waiting;
+    uint64_t gen = generation_;
+    Timer::callLater(ChannelSettings::cloudLoadTimeout, [gen] {
+        if (gen != generation_ || cloudLoadWait_ != WaitState::Waiting) return;
+        cloudLoadWait_ = WaitState::TimedOut;
+        engine::Log::error(Format::format(
+            "mgrSdk: no cloud save within {0} s; the local record is used and nothing goes to the cloud in this run",
+            ChannelSettings::cloudLoadTimeout));
+    });
+}
+
+void mgrSdk::getUserCloudStorageData(const std::string& userData) {
+    C_GetUserCloudStorageData cmd;
+    cmd.userData = userData;
+    SdkBridge::sendToSdk("/c/getUserCloudStorage", cmd);
+    startCloudLoadWait();
+    if (build_config::DEBUG_MODE) {
+        uint64_t gen = generation_;
+        Timer::callLater(0.5f, [gen, userData] {
+            if (gen != generation_) return;
+            R_GetUserCloudStorageDataResult r;
+            r.code = 1;
+            r.msg = "";
+            r.userData = userData;
+            onGetUserCloudStorageDataResult(r);
+        });
+    }
+}
+
+void mgrSdk::setUserCloudStorageData(const std::string& saveData, const std::string& userData, bool bImmediately) {
+    C_SetUserCloudStorageData cmd;
+    cmd.userData = userData;
+    cmd.data = saveData;
+    cmd.immediately = bImmediately ? "1" : "0";
+    SdkBridge::sendToSdk("/c/setUserCloudStorage", cmd);
+    if (build_config::DEBUG_MODE) {
+        uint64_t gen = generation_;
+        Timer::callLater(0.5f, [gen, userData] {
+            if (gen != generation_) return;
+            R_SetUserCloudStorageDataResult r;
+            r.code = 1;
+            r.msg = "";
+            r.userData = userData;
+            onSetUserCloudStorageDataResult(r);
+        });
+    }
+}
+
+bool mgrSdk::cloudRecordUsable(const std::map<std::string, std::string>& record) {
+    for (const auto& [key, value] : record) {
+        if (value.empty() || !holdsJson(key)) continue;
+        if (!engine::Json::accept(value)) {
+            engine::Log::warning("mgrSdk: the cloud save is not used, its value \"" + key +
+                                 "\" is not JSON; the local record stays");
+            return false;
+        }
+    }
+    return true;
+}
+
+void mgrSdk::onGetUserCloudStorageDataResult(const R_GetUserCloudStorageDataResult& data) {
+    if (cloudLoadWait_ != WaitState::Waiting) {
+        engine::Log::info("mgrSdk: cloud save reply outside the start-up load, ignored");
+        return;
+    }
+    cloudLoadWait_ = WaitState::Done;
+    if (data.code != 1) {
+        FileRecord::bCloudStorageStartupLoadedOnce = true;
+        return;
+    }
+    std::optional<FileRecord::Record> cloud;
+    try {
+        FileRecord::Record decoded;
+        if (FileRecord::decodeSavedData(data.data.value_or(""), decoded)) cloud = std::move(decoded);
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("mgrsdk.loadCloudDataError") + e.what());
+        cloud.reset();
+    }
+    const int64_t localAge = FileRecord::getLocalAge();
+    const int64_t cloudAge = FileRecord::getRecordAge(cloud ? &*cloud : nullptr);
+    mgrDebug::cloundInfoStr = Format::format("l={0}c={1}", localAge, cloudAge);
+    if (cloud && localAge < cloudAge && cloudRecordUsable(*cloud)) {
+        // A fresh record (age 0) holds nothing worth keeping.
+        if (localAge > 0) MavSdkMiddleware::writeFile(CLOUD_REPLACED_BACKUP, FileRecord::encodeRecord());
+        engine::Log::info(Format::format("mgrSdk: the cloud save (age {0}) replaces the local record (age {1})",
+                                         cloudAge, localAge));
+        FileRecord::useStorage(std::move(*cloud));
+    }
+    FileRecord::bCloudStorageStartupLoadedOnce = true;
+}
+
+void mgrSdk::onSetUserCloudStorageDataResult(const R_SetUserCloudStorageDataResult& data) {
+    if (data.code == 1)
+        ++mgrDebug::saveCloudStorageSuccessCount;
+    else
+        ++mgrDebug::saveCloudStorageFaildCount;
+}

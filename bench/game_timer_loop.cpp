@@ -2,9 +2,12 @@
 // that fire every tick and for entries that mostly count down, and a whole host frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "framework/Main.h"
+#include "framework/config/db.h"
+#include "framework/save/FileRecord.h"
 #include "game/state/GameTimerLoop.h"
 #include "game/state/mgrGame.h"
 #include "platform/engine/Engine.h"
@@ -65,6 +68,11 @@ BENCHMARK(BM_TimerLoopTick5000CountingDown);
 // A whole host frame with mgrGame's 16 ms loop over 5,000 entries of 80 ms (an area's poll).
 void BM_HostFrameWith5000LoopEntries(benchmark::State& state) {
     Loop l;
+    auto dir = std::filesystem::temp_directory_path() / "colony-bench-timer-loop";
+    std::filesystem::create_directories(dir);
+    engine::Application::setPersistentDataPath(dir.string());
+    db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(R"({"stage_db": {"1": {"id": "1"}}})"));
+    FileRecord::init(nullptr);
     auto* main = engine::GameObject::create("Main");
     main->addComponent<Main>();
     main->addComponent<mgrGame>();

@@ -22,6 +22,7 @@ class Button;
 class Component;
 class Group;
 class Image;
+class Node;
 class TextField;
 }  // namespace ui
 class CustomJoyStick;
@@ -81,6 +82,17 @@ public:
     // The first joystick touch: start overlay away, intro camera move, then the touch
     // flag, the queued forced camera moves and the camera look rotation.
     void onMsgJoyStickerBegin(const std::any& e);
+    void onMsgBuildingCameraWordGuide(const std::any& e);
+    void onMsgShortcutState();
+    void onMsgMainRoleReceiveMoney(const std::any& e);
+    void onMsgReduceItemCount(const std::any& e);
+    void onMsgStageGuideStart();
+    void onMsgStageGuideComplete();
+    void onMsgLaunchRewardResult();
+    void onMsgCurrentStageLevelChanged();
+    // The panel's root node (the package item; the panel itself before it has loaded):
+    // its alpha hides or shows the whole HUD.
+    ui::Node* rootNode();
 
     // ---- click handlers ----
     void on_click_buttonCameraScale();
@@ -117,6 +129,12 @@ public:
     int64_t startGameTime = 0;
     int64_t lastShowAutoPopIntTime = 0;
     std::string oneSecTimerUid;
+
+private:
+    // The HUD's event handlers, in their fixed order.
+    void registerEvents();
+
+public:
 
     // ---- bound nodes ("cc_" + name) ----
     engine::Ref<CustomJoyStick> joystick;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "framework/core/Timer.h"
+#include "platform/engine/Collider.h"
 #include "game/world/actors/baseRoleScript.h"
 #include "platform/tween/Sequence.h"
 
-class ItemChangeEvent;
 
 class playerScript : public baseRoleScript {
 public:
@@ -59,6 +59,8 @@ public:
     bool gotoBorn() override;
     void onRoleTypeDead(const std::any& e) override;
     void onMsgDissectionCompleted(const std::any& e) override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
     // (Re)starts the fight timer.
     virtual void startFightTimer();
 
@@ -102,8 +104,10 @@ private:
     void reattachParts();
     void moveCarryAnchorTo(engine::GameObject* body);
     // Weapon and wing share one attach path.
-    void addPart(int32_t id, int32_t& idField, engine::Ref<engine::GameObject>& modelField, const char* mount);
-    void removePart(int32_t dressId, engine::Ref<engine::GameObject>& modelField);
+    using IdField = int32_t playerScript::*;
+    using ModelField = engine::Ref<engine::GameObject> playerScript::*;
+    void addPart(int32_t id, IdField idField, ModelField modelField, const char* mount);
+    void removePart(int32_t dressId, ModelField modelField);
     void attachPart(engine::GameObject* model, const char* mount);
     void attachDrive(engine::GameObject* model);
     // Plays the clip on the animator unless its current state already has that name.

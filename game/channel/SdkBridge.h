@@ -74,7 +74,8 @@ public:
             engine::Log::warning("the cmd has registed:" + cmd);
             return;
         }
-        callbacks().emplace(cmd, std::make_unique<CallbackParser<T>>(std::function<void(const T&)>(std::move(callback))));
+        auto parser = std::make_unique<CallbackParser<T>>(std::function<void(const T&)>(std::move(callback)));
+        callbacks().emplace(cmd, std::move(parser));
         registrationOrder().push_back(cmd);
     }
 

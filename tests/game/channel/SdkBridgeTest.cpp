@@ -1,5 +1,4 @@
 #include "ChannelWorld.h"
-
 #include "game/channel/SdkBridge.h"
 #include "game/channel/SdkStruct.h"
 #include "platform/engine/GameObject.h"
@@ -20,8 +19,9 @@ TEST_F(SdkBridgeTest, CommandsLeaveAsOneEnvelopeText) {
     SdkStruct::C_openShare share;
     share.userData = "none";
     SdkBridge::sendToSdk("/c/openShare", share);
-    EXPECT_EQ(backend->requests[1],
-              R"({"cmd":"/c/openShare","data":{"title":null,"content":null,"imagePath":null,"url":null,"userData":"none"}})");
+    EXPECT_EQ(
+        backend->requests[1],
+        R"({"cmd":"/c/openShare","data":{"title":null,"content":null,"imagePath":null,"url":null,"userData":"none"}})");
 
     SdkBridge::sendToSdk("/c/postVastrel", engine::Json::array({"levelStart", "1"}));
     SdkBridge::sendToSdk("/c/jumpLeisureSubject", engine::Json::object());
@@ -48,7 +48,8 @@ TEST_F(SdkBridgeTest, ReplyReachesItsHandlerAndExtraKeysAreIgnored) {
 
 TEST_F(SdkBridgeTest, BadRepliesAreLoggedAndDropped) {
     int calls = 0;
-    SdkBridge::registerCmd<SdkStruct::R_shareResult>("/c/shareResult", [&](const SdkStruct::R_shareResult&) { ++calls; });
+    SdkBridge::registerCmd<SdkStruct::R_shareResult>("/c/shareResult",
+                                                     [&](const SdkStruct::R_shareResult&) { ++calls; });
     struct Case {
         const char* name;
         std::string text;
@@ -60,13 +61,21 @@ TEST_F(SdkBridgeTest, BadRepliesAreLoggedAndDropped) {
         {"no cmd", R"({"data":{}})", LogLevel::Error, {"SDKBridge.recieveFromSdk:消息没有cmd字段."}},
         {"cmd not text", R"({"cmd":5,"data":{}})", LogLevel::Error, {"SDKBridge.recieveFromSdk:消息没有cmd字段."}},
         {"no data", R"({"cmd":"/c/shareResult"})", LogLevel::Error, {"SDKBridge.recieveFromSdk:消息没有data字段."}},
-        {"null data", R"({"cmd":"/c/shareResult","data":null})", LogLevel::Error,
+        {"null data",
+         R"({"cmd":"/c/shareResult","data":null})",
+         LogLevel::Error,
          {"SDKBridge.recieveFromSdk:消息没有data字段."}},
-        {"unregistered", R"({"cmd":"/c/nobody","data":{}})", LogLevel::Warning,
+        {"unregistered",
+         R"({"cmd":"/c/nobody","data":{}})",
+         LogLevel::Warning,
          {"SDKBridge.recieveFromSdk can't find callback with cmd: /c/nobody"}},
-        {"code abc", R"({"cmd":"/c/shareResult","data":{"code":"abc"}})", LogLevel::Error,
+        {"code abc",
+         R"({"cmd":"/c/shareResult","data":{"code":"abc"}})",
+         LogLevel::Error,
          {R"(解析[{"code":"abc"}]失败)", "执行cmd:[/c/shareResult]异常"}},
-        {"bare string data", R"({"cmd":"/c/shareResult","data":"x"})", LogLevel::Error,
+        {"bare string data",
+         R"({"cmd":"/c/shareResult","data":"x"})",
+         LogLevel::Error,
          {R"(解析["x"]失败)", "执行cmd:[/c/shareResult]异常"}},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,4 @@
 #include "ChannelWorld.h"
-
 #include "framework/config/tez_db.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/save/FileRecord.h"
@@ -32,7 +31,8 @@ protected:
 
 TEST_F(mgrAdvTest, CreationRegistersTheAdvertisementRepliesAndTheTypeRules) {
     addMgrAdv();
-    for (const char* cmd : {"/c/openAdvResult", "/c/openNativeAdvResult", "/c/clickNativeAdvResult", "/c/clickAdvResult"})
+    for (const char* cmd :
+         {"/c/openAdvResult", "/c/openNativeAdvResult", "/c/clickNativeAdvResult", "/c/clickAdvResult"})
         EXPECT_TRUE(SdkBridge::hasCmd(cmd)) << cmd;
     ASSERT_EQ(mgrAdv::advCnf.size(), 6u);
     for (const auto& [type, info] : mgrAdv::advCnf) {
@@ -55,8 +55,8 @@ TEST_F(mgrAdvTest, MaximumCountsFollowTheRemoteLists) {
     db::tez_db::ad_video_counts = {3, 0};
     mgrAdv::hotfixTez();
     const std::vector<std::pair<const char*, int32_t>> table{
-        {"no_row", 0},          {"p_free", 10000},    {"p_counted", 3},   {"p_zero", 10000},
-        {"p_out", 10000},       {"p_nofield", 10000}, {"p_notlist", 10000}};
+        {"no_row", 0},    {"p_free", 10000},    {"p_counted", 3},    {"p_zero", 10000},
+        {"p_out", 10000}, {"p_nofield", 10000}, {"p_notlist", 10000}};
     for (const auto& [name, expected] : table) EXPECT_EQ(mgrAdv::getMaxCount(name), expected) << name;
 }
 

@@ -97,6 +97,25 @@ public:
 
     static void reset();
 
+    // ---- playing, results, per-panel and native advertisements (mgrAdvResults.cpp,
+    // mgrAdvPanels.cpp) ----
+    // Whether the point may show now; the first refusal is logged. checkGuide has no effect.
+    static bool checkActive(const std::string& advName, bool checkGuide = false);
+    static void closeAdv(const std::string& advName);
+    // The offer-shown statistic of a point with a tag.
+    static void statisVideoShow(const std::string& advName);
+    static void closeNativeAdv(const std::string& advName, bool bManualClose);
+    static void onNativeAdvClick(const std::string& advName, AdvUserData* userData);
+    static void showPanelGameGridAd() {}
+    static void hidePanelGameGridAd() {}
+    // Installs the panel base's advertisement hooks (dispatchAdv, checkActive, closeAdv,
+    // onNativeAdvClick, findLocalBanner).
+    static void installPanelHooks();
+    // Plays that paused the music and are not answered yet (the music resumes at 0).
+    static int32_t soundHoldCount();
+    // Video plays that paused the refills and are not answered yet.
+    static int32_t refillHoldCount();
+
 private:
     static void loadRecord();
 };

@@ -122,6 +122,11 @@ public:
 
     static void reset();
 
+    // ---- channel features (mgrSdkFeatures.cpp) ----
+    // "/c/reportEventToThird" {eventId, attributes, userData}; the reply is ignored.
+    static void reportEventToThird(const std::string& eventId, const std::map<std::string, std::string>& attributes,
+                                   const std::string& userData);
+
 private:
     static void startChannelInfoWait();
     static void startCloudLoadWait();

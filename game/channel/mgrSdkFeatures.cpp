@@ -2,6 +2,8 @@
 // replies are registered at creation; until the features are built each is only logged,
 // and vibrate and exitGame are recorded in `calls`.
 #include "game/channel/mgrSdk.h"
+#include "game/channel/SdkBridge.h"
+#include "game/channel/SdkStructCommands.h"
 #include "platform/engine/Log.h"
 
 using namespace SdkStruct;
@@ -44,3 +46,12 @@ void mgrSdk::onAddGameToMyFavoriteResult(const R_AddGameToMyFavoriteResult& d) {
 }
 void mgrSdk::onLaunchRewardResult(const R_LaunchRewardResult& d) { later("/c/launchRewardResult", d.code); }
 void mgrSdk::onQueryShareResultResult(const R_QueryShareResult& d) { later("/c/queryShareResult", d.code); }
+
+void mgrSdk::reportEventToThird(const std::string& eventId, const std::map<std::string, std::string>& attributes,
+                                const std::string& userData) {
+    C_reportEventToThird cmd;
+    cmd.eventId = eventId;
+    cmd.attributes = attributes;
+    cmd.userData = userData;
+    SdkBridge::sendToSdk("/c/reportEventToThird", cmd);
+}

@@ -1,0 +1,180 @@
+// Drop areas (registration, the 80 ms poll, top-first meat drops into the food store),
+// the building base's load notice, and the progress widgets.
+#include <gtest/gtest.h>
+
+#include "ActorWorld.h"
+#include "framework/core/BASE_MSG.h"
+#include "game/state/mgrFoodStoreBuilding.h"
+#include "game/state/mgrGame.h"
+#include "game/world/actors/JoyStick.h"
+#include "game/world/places/ProgressObjectScript.h"
+#include "game/world/places/baseBuildingScript.h"
+#include "game/world/places/baseDropAreaScript.h"
+#include "game/world/places/carryFoodObjectScript.h"
+#include "game/world/places/progressHorObjectScript.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Renderers.h"
+#include "platform/engine/Template.h"
+
+using colony::test::ActorWorld;
+
+namespace {
+struct PlacesTest : ActorWorld {
+    void SetUp() override {
+        ActorWorld::SetUp();
+        watch({BASE_MSG::BUILDING_LOAD_SUCCESS, BASE_MSG::MSG_ENTER_BUILDING_DROP_AREA,
+               BASE_MSG::MSG_EXIT_BUILDING_DROP_AREA, BASE_MSG::MSG_MAIN_ROLE_DROPED_FOOD});
+    }
+    // A food store 2201 with its meat drop spot and holder.
+    baseFoodStoreMeatDropScript* makeStore() {
+        auto* building = engine::instantiate(engine::Json::parse(R"({"name": "store",
+            "components": [{"type": "baseBuildingScript", "initBuildingId": 2201}],
+            "children": [{"name": "drop", "components": [{"type": "baseFoodStoreMeatDropScript",
+                          "dropFoodHolderObject": {"ref": "holder"}}]},
+                         {"name": "holder"}]})"),
+                                             stageObject);
+        frames(1);
+        return building->findInDescendants("drop")->getComponent<baseFoodStoreMeatDropScript>();
+    }
+    engine::Collider& antCollider() {
+        auto* c = player->gameObject()->getComponent<engine::SphereCollider>();
+        return c ? *c : *player->gameObject()->addComponent<engine::SphereCollider>();
+    }
+};
+}  // namespace
+
+TEST_F(PlacesTest, FoodStoreTakesTheStackTopMeatFirstOnePer80MsWhileTheStickIsReleased) {
+    auto* drop = makeStore();
+    makePlayer();
+    auto* meat1 = food(7003);
+    auto* block = food(7001);
+    auto* meat2 = food(7003);
+    engine::Ref<engine::GameObject> meat1Ref(meat1);
+    for (auto* o : {meat1, block, meat2}) player->tryDoHitCarryObject(o);
+    seconds(0.3f);
+
+    JoyStick::startDir({0, 0});
+    drop->onTriggerEnter(antCollider());
+    EXPECT_EQ(drop->hitedPlayerScript.get(), player);
+    seconds(0.3f);
+    EXPECT_EQ(player->carryedGameObjestList.size(), 3u);  // nothing while the stick is held
+
+    JoyStick::endDir();
+    seconds(0.1f);
+    // The topmost meat went first; the block stays.
+    EXPECT_EQ(player->carryedGameObjestList.size(), 2u);
+    EXPECT_EQ(player->carryedGameObjestList.back().get(), block);
+    seconds(0.1f);
+    EXPECT_EQ(player->carryedGameObjestList.size(), 1u);
+    EXPECT_EQ(player->carryedGameObjestList[0].get(), block);
+    seconds(0.3f);
+    EXPECT_EQ(mgrFoodStoreBuilding::getMeatCount(), 2);
+    EXPECT_EQ(player->carryedGameObjestList.size(), 1u);
+    frames(2);
+    EXPECT_FALSE(meat1Ref);  // booked and destroyed
+    EXPECT_EQ(eventsOf(BASE_MSG::MSG_MAIN_ROLE_DROPED_FOOD).size(), 2u);
+
+    drop->onTriggerExit(antCollider());
+    EXPECT_FALSE(drop->hitedPlayerScript);
+    EXPECT_FALSE(drop->bHiting);
+    frames(1);
+    EXPECT_EQ(eventsOf(BASE_MSG::MSG_ENTER_BUILDING_DROP_AREA).size(), 1u);
+    EXPECT_EQ(eventsOf(BASE_MSG::MSG_EXIT_BUILDING_DROP_AREA).size(), 1u);
+}
+
+TEST_F(PlacesTest, AnEmptyHandedAntIsNotRegisteredAndKeepsNoLaterRegistration) {
+    auto* drop = makeStore();
+    makePlayer();
+    drop->onTriggerEnter(antCollider());
+    EXPECT_FALSE(drop->hitedPlayerScript);
+    EXPECT_TRUE(drop->currTimerUid.empty());
+    player->tryDoHitCarryObject(food(7003));
+    seconds(0.5f);
+    EXPECT_EQ(player->carryedGameObjestList.size(), 1u);
+    frames(1);
+    EXPECT_EQ(eventsOf(BASE_MSG::MSG_ENTER_BUILDING_DROP_AREA).size(), 1u);
+}
+
+TEST_F(PlacesTest, DropAreaFullnessAndTheInfoRecord) {
+    auto* drop = makeStore();
+    EXPECT_FALSE(drop->isDropFulled(false));
+    auto info = drop->getFoodInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->buildingId, 2201);
+    EXPECT_EQ(info->foodId, 1);
+    EXPECT_EQ(info->maxCount, 50);
+    auto* holder = drop->dropFoodHolderObject.get();
+    for (int i = 0; i < 50; ++i) engine::GameObject::create("x", holder);
+    EXPECT_TRUE(drop->isDropFulled(false));
+    drop->dropFoodHolderObject.reset();
+    EXPECT_TRUE(drop->isDropFulled(false));
+    EXPECT_FALSE(drop->isDropFulled(true));
+    EXPECT_FALSE(drop->getFoodInfo());
+    EXPECT_EQ(drop->getPosByObjectIndex(3, 0.4f).y, 0.6f);
+}
+
+TEST_F(PlacesTest, BuildingAnnouncesItselfOnlyWithAnInitialId) {
+    auto* a = engine::GameObject::create("a", stageObject)->addComponent<baseBuildingScript>();
+    auto* bObj = engine::GameObject::create("b", stageObject);
+    bObj->setActive(false);
+    auto* b = bObj->addComponent<baseBuildingScript>();
+    b->initBuildingId = 8002;
+    bObj->setActive(true);
+    frames(2);
+    const auto loaded = eventsOf(BASE_MSG::BUILDING_LOAD_SUCCESS);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(std::any_cast<engine::Ref<baseBuildingScript>>(loaded[0].payload).get(), b);
+    EXPECT_EQ(b->getBuildingId(), 8002);
+    ASSERT_NE(b->buildingData, nullptr);
+    EXPECT_EQ(a->getBuildingId(), 0);
+    EXPECT_EQ(a->buildingData, nullptr);
+    a->setBuildingId(2201);
+    EXPECT_EQ(a->buildingData->buildingType, 22);
+    EXPECT_EQ(a->getCarryStackCount(), 50);
+}
+
+TEST_F(PlacesTest, ProgressRingTweensByFullChangeDurationAndBarClamps) {
+    auto* ringObj = engine::GameObject::create("ring", stageObject);
+    auto* sprite = engine::GameObject::create("spriteProgress", ringObj)->addComponent<engine::SpriteRenderer>();
+    auto* ring = ringObj->addComponent<ProgressObjectScript>();
+    ring->setProgress(0.25f);
+    int done = 0;
+    ring->tweenToProgress(1, [&] { ++done; }, 1000);
+    EXPECT_FLOAT_EQ(ring->currChangeDur, 750);
+    seconds(0.7f);
+    EXPECT_EQ(done, 0);
+    EXPECT_GT(ring->Progress(), 0.8f);
+    seconds(0.1f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(ring->Progress(), 1);
+    seconds(0.1f);
+    EXPECT_EQ(done, 1);
+    ring->setProgress(1.5f);
+    EXPECT_EQ(ring->Progress(), 1.5f);
+    EXPECT_EQ(sprite->material().getFloat("_Angle"), 360);
+
+    auto* barObj = engine::GameObject::create("bar", stageObject);
+    auto* fill = engine::GameObject::create("fill", barObj);
+    auto* bar = barObj->addComponent<progressHorObjectScript>();
+    bar->fillObject = engine::Ref<engine::GameObject>(fill);
+    EXPECT_EQ(bar->progressValue(), 0);
+    bar->setProgressValue(150);
+    EXPECT_EQ(bar->progressValue(), 100);
+    EXPECT_EQ(fill->transform().localScale().x, 1);
+    bar->setProgressValue(-5);
+    EXPECT_EQ(bar->progressValue(), 0);
+    EXPECT_EQ(fill->transform().localScale().x, 0);
+}
+
+TEST_F(PlacesTest, CarriedFoodBindsOnceAndMeasuresItsHeight) {
+    auto* obj = engine::GameObject::create("f", stageObject);
+    auto* f = obj->addComponent<carryFoodObjectScript>();
+    f->setFoodId(7003);
+    f->setFoodId(7001);
+    EXPECT_EQ(f->getFoodId(), 7003);
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.25f);
+    f->recoverFoodObject(7003);
+    EXPECT_EQ(f->getFoodId(), 0);
+    f->setFoodId(9999);  // no row
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.4f);
+}

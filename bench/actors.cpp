@@ -1,0 +1,125 @@
+// 100 actors on a stage: each with a hit-point bar, an animator, a carry anchor holding a
+// stack, and its AI step on the shared game timer loop. Cost per host frame while they
+// only run their steps and bars, and while every step also moves one object from the
+// stack to a holder and takes a fresh one (flights, pooling, restacking).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "framework/Main.h"
+#include "framework/config/db.h"
+#include "framework/save/FileRecord.h"
+#include "game/state/mItem.h"
+#include "game/state/mgrGame.h"
+#include "game/state/mgrMainRole.h"
+#include "game/state/mgrResearch.h"
+#include "game/world/actors/baseRoleScript.h"
+#include "game/world/places/progressHorObjectScript.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+constexpr int kActors = 100;
+constexpr int kStack = 8;
+
+const char* kTables = R"({
+  "stage_db": {"1": {"id": "1"}},
+  "item_db": {"512": {"id": "512", "initCount": 1}},
+  "role_db": {"2001": {"id": "2001", "roleType": 2, "propertyRatio": 1}},
+  "role_type_level_db": {"20": {"id": "20", "roleType": 2, "level": 0, "propertyHp": 100, "propertyCarryCount": 12}},
+  "food_db": {"7003": {"id": "7003", "carryHeight": 0.25}}
+})";
+
+// A worker: each step asks for a target, requests an animation and, when churning,
+// hands its top object to the holder and takes a new one.
+class BenchAnt : public baseRoleScript {
+public:
+    bool churn = false;
+    engine::GameObject* holder = nullptr;
+    int64_t steps = 0;
+    void onTimerLoopCheck(float) override {
+        ++steps;
+        (void)getHitedValidTargetRole();
+        if (steps % 2) playRun(); else playIdle();
+        if (!churn) return;
+        tryDiscardCarryObject(holder, 0);
+        tryDoHitCarryObject(mgrGame::genCarryFoodObject(mgrGame::FOOD_ID_MEAT, mgrGame::currStageObject.get()));
+    }
+};
+
+struct Stage {
+    explicit Stage(bool churn) {
+        engine::StaticReset::resetAll();
+        host = std::make_unique<engine::Host>();
+        auto dir = std::filesystem::temp_directory_path() / "colony-bench-actors";
+        std::filesystem::create_directories(dir);
+        engine::Application::setPersistentDataPath(dir.string());
+        db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(kTables));
+        FileRecord::init(nullptr);
+        auto* main = engine::GameObject::create("Main");
+        main->addComponent<Main>();
+        main->addComponent<mItem>();
+        main->addComponent<mgrGame>();
+        main->addComponent<mgrMainRole>();
+        main->addComponent<mgrResearch>();
+        auto* stage = engine::GameObject::create("Stage");
+        mgrGame::currStageObject = engine::Ref<engine::GameObject>(stage);
+        auto* holder = engine::GameObject::create("holder", stage);
+        for (int i = 0; i < kActors; ++i) {
+            auto* obj = engine::GameObject::create("ant", stage);
+            obj->transform().setPosition({static_cast<float>(i % 10), 0, -2.0f - static_cast<float>(i / 10)});
+            auto* model = engine::GameObject::create("model", obj);
+            auto* anim = model->addComponent<engine::Animator>();
+            anim->addState("idle", 1, true);
+            anim->addState("run", 0.5f, true);
+            engine::GameObject::create("Guadian_carray", model);
+            auto* barObj = engine::GameObject::create("bar", obj);
+            engine::GameObject::create("fill", barObj);
+            auto* bar = barObj->addComponent<progressHorObjectScript>();
+            bar->fillObject = engine::Ref<engine::GameObject>(barObj->child(0));
+            obj->setActive(false);
+            auto* ant = obj->addComponent<BenchAnt>();
+            ant->scriptHpProgress = engine::Ref<progressHorObjectScript>(bar);
+            ant->churn = churn;
+            ant->holder = holder;
+            obj->setActive(true);
+            ants.push_back(ant);
+        }
+        host->step();
+        for (auto* ant : ants) {
+            ant->setRoleId(2001);
+            for (int k = 0; k < kStack; ++k)
+                ant->tryDoHitCarryObject(mgrGame::genCarryFoodObject(mgrGame::FOOD_ID_MEAT, stage));
+            ant->startTimer();
+            ant->beAttacked(1);
+        }
+        for (int i = 0; i < 60; ++i) host->step();
+    }
+    ~Stage() {
+        ants.clear();
+        host.reset();
+        engine::StaticReset::resetAll();
+    }
+    std::unique_ptr<engine::Host> host;
+    std::vector<BenchAnt*> ants;
+};
+
+void run(benchmark::State& state, bool churn) {
+    Stage s(churn);
+    for (auto _ : state) s.host->step();
+    int64_t steps = 0;
+    for (auto* a : s.ants) steps += a->steps;
+    benchmark::DoNotOptimize(steps);
+    state.SetItemsProcessed(state.iterations() * kActors);
+    state.SetLabel("per frame, 100 actors");
+}
+
+void BM_Actors100StepsAndBars(benchmark::State& state) { run(state, false); }
+BENCHMARK(BM_Actors100StepsAndBars);
+
+void BM_Actors100StepsWithStackChurn(benchmark::State& state) { run(state, true); }
+BENCHMARK(BM_Actors100StepsWithStackChurn);
+
+}  // namespace

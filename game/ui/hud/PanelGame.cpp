@@ -274,7 +274,8 @@ void PanelGame::onMsgJoyStickerBegin(const std::any&) {
         mgrGame::bPlayerTouchStarted = true;
         if (stageBase* stage = mgrGame::currStageBase.get()) stage->tryDoCameraForceMove();
         if (engine::GameObject* c = camObj.get()) {
-            engine::Camera* cam = c->getComponentInChildren<engine::Camera>(true);
+            engine::Camera* cam = engine::Camera::main();
+            if (!cam) cam = c->getComponentInChildren<engine::Camera>(true);
             const engine::Vector3 fwd = cam ? cam->transform().forward() : c->transform().forward();
             mgrGame::mainCameraLookRot = engine::Quaternion::lookRotation(fwd);
         }

@@ -1,0 +1,78 @@
+// Boots the real game headless, then drags the HUD stick with scripted touches: the main
+// ant walks across the room while the finger is held and stands still once it lifts.
+#include "framework/view/Director.h"
+#include "framework/view/PanelWait.h"
+#include "game/startup/GameBoot.h"
+#include "game/state/mgrGame.h"
+#include "game/ui/hud/CustomJoyStick.h"
+#include "game/ui/hud/PanelGame.h"
+#include "game/world/actors/JoyStick.h"
+#include "game/world/actors/playerScript.h"
+#include "game/world/places/stageBase.h"
+#include "platform/engine/Input.h"
+#include "platform/net/Http.h"
+#include "platform/ui/Root.h"
+#include "support/World.h"
+
+namespace colony::test {
+namespace {
+
+class JoystickDrag : public World {
+protected:
+    void TearDown() override {
+        net::Http::shutdown();
+        World::TearDown();
+    }
+    engine::Vector2 screenOf(CustomJoyStick* stick, engine::Vector2 local) {
+        return ui::Root::stageToScreen(stick->localToGlobal(local));
+    }
+};
+
+// Disabled until the headless boot reaches the main panel (see StageBoot).
+TEST_F(JoystickDrag, DISABLED_DragOnTheHudWalksTheMainAntAndReleaseStopsIt) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+    ASSERT_TRUE(host->runUntil(
+        [] {
+            stageBase* s = mgrGame::currStageBase.get();
+            return s && s->showSceneMapObject && Director::findPanel<PanelWait>() == nullptr;
+        },
+        60 * 30))
+        << log->dump();
+    PanelGame* panel = Director::findPanel<PanelGame>();
+    ASSERT_NE(panel, nullptr);
+    CustomJoyStick* stick = panel->joystick.get();
+    ASSERT_NE(stick, nullptr);
+    playerScript* ant = mgrGame::currStageBase->mainRoleScript.get();
+    ASSERT_NE(ant, nullptr);
+    host->runUntil([] { return false; }, 60);
+
+    // The first touch hands over to the game (intro moves may hold the ant): tap once.
+    const engine::Vector2 centre{stick->width() * 0.5f, stick->height() * 0.5f};
+    engine::Input::pointerDown(screenOf(stick, centre));
+    host->runUntil([] { return false; }, 2);
+    engine::Input::pointerUp(screenOf(stick, centre));
+    host->runUntil([] { return false; }, 60 * 6);
+
+    const engine::Vector3 start = ant->transform().position();
+    engine::Input::pointerDown(screenOf(stick, centre));
+    host->runUntil([] { return false; }, 1);
+    ASSERT_TRUE(JoyStick::activeDir);
+    engine::Input::pointerMove(screenOf(stick, centre + engine::Vector2{-120, 0}));
+    host->runUntil([] { return false; }, 60 * 2);
+    EXPECT_EQ(JoyStick::angle, -90);
+    const engine::Vector3 moved = ant->transform().position();
+    EXPECT_GT(engine::Vector3::distance(start, moved), 0.5f) << "the ant stood still while the stick was held";
+
+    engine::Input::pointerUp(screenOf(stick, centre + engine::Vector2{-120, 0}));
+    host->runUntil([] { return false; }, 2);
+    EXPECT_FALSE(JoyStick::activeDir);
+    const engine::Vector3 released = ant->transform().position();
+    host->runUntil([] { return false; }, 60);
+    EXPECT_LT(engine::Vector3::distance(released, ant->transform().position()), 1e-4f);
+}
+
+}  // namespace
+}  // namespace colony::test

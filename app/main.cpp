@@ -1,18 +1,43 @@
 // colony: boots the game headless on a content pack and plays it for a while.
+//
+// The content folder's assets are packed into bundles under build/run/StreamingAssets at
+// every start (so the pack always matches the content); the save record and the SDK's
+// storage live in build/run/persistent and are reused by the next run.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "framework/core/MavEventDispatcher.h"
+#include "framework/save/FileRecord.h"
+#include "framework/view/Director.h"
+#include "game/startup/GameBoot.h"
+#include "game/state/mItem.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/Http.h"
 
 namespace {
+
+constexpr const char* kWorkDir = "build/run";
 
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: colony [--content DIR] [--seconds N] [--help]\n"
                  "  --content DIR   content pack to load (default: content)\n"
                  "  --seconds N     seconds of game time to run (default: 10)\n");
+}
+
+void printEvent(const GameBoot::Event& e) {
+    if (e.kind == "open")
+        std::printf("[%7.2fs] panel opened: %s\n", e.realTime, e.text.c_str());
+    else if (e.kind == "close")
+        std::printf("[%7.2fs] panel closed: %s\n", e.realTime, e.text.c_str());
+    else if (e.kind == "progress")
+        std::printf("[%7.2fs] loading %s\n", e.realTime, e.text.c_str());
+    else if (e.kind == "handover")
+        std::printf("[%7.2fs] WAIT_LOADING_CLOSE (frame %lld)\n", e.realTime, static_cast<long long>(e.frame));
+    else if (e.kind == "error")
+        std::printf("[%7.2fs] start-up stopped: %s\n", e.realTime, e.text.c_str());
 }
 
 }  // namespace
@@ -50,14 +75,44 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "colony: content folder '%s' not found\n", content.c_str());
         return 2;
     }
-    std::string root = std::filesystem::absolute(content).string();
-    engine::Application::setDataPath(root);
-    engine::Application::setStreamingAssetsPath(engine::Files::join(root, "StreamingAssets"));
-    engine::Application::setPersistentDataPath(std::filesystem::absolute("build/persistent").string());
+    std::string error;
+    if (!GameBoot::prepare(content, kWorkDir, &error)) {
+        std::fprintf(stderr, "colony: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Screen::setOrientation(engine::ScreenOrientation::Portrait);
+    // Only errors of the engine log; the start-up events are printed below.
+    engine::Log::setConsole(false);
+    engine::Log::addSink([](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "error: %s\n", line.text.c_str());
+    });
 
     engine::Host host;
+    GameBoot::onEvent = printEvent;
+    if (!GameBoot::boot(&error)) {
+        std::fprintf(stderr, "colony: %s\n", error.c_str());
+        return 2;
+    }
     host.run(static_cast<float>(seconds));
+
     std::printf("colony: ran %lld frames, %.2f s of game time, %zu objects\n",
                 static_cast<long long>(engine::Time::frameCount()), engine::Time::time(), host.objects().size());
+    std::string open;
+    for (PanelBase* p : Director::getPanels()) open += (open.empty() ? "" : ", ") + p->viewName;
+    std::printf("panels open: %s\n", open.empty() ? "(none)" : open.c_str());
+    if (mItem::Inst)
+        std::printf("coins: %lld  diamonds: %lld\n", static_cast<long long>(mItem::Inst->getItemCountIgnoreAdapt("2")),
+                    static_cast<long long>(mItem::Inst->getItemCountIgnoreAdapt("1")));
+    else
+        std::printf("coins: -  diamonds: - (the inventory has not started)\n");
+    std::printf("save record: %s (%s, age %lld)\n", GameBoot::saveRecordLocation().c_str(),
+                !FileRecord::record ? "not loaded" : FileRecord::isNewRecord ? "new" : "reused",
+                static_cast<long long>(FileRecord::getLocalAge()));
+    bool handedOver = GameBoot::handoverFrame().has_value();
+    net::Http::shutdown();
+    if (!handedOver) {
+        std::fprintf(stderr, "colony: start-up did not reach WAIT_LOADING_CLOSE within %.1f s\n", seconds);
+        return 1;
+    }
     return 0;
 }

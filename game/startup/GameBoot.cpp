@@ -1,0 +1,110 @@
+#include "game/startup/GameBoot.h"
+
+#include <filesystem>
+
+#include "framework/core/BASE_MSG.h"
+#include "framework/core/Format.h"
+#include "framework/core/MavEventDispatcher.h"
+#include "framework/res/ContentPacker.h"
+#include "framework/save/FileRecord.h"
+#include "framework/scene/SceneSplash.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
+#include "sdk/core/MavSdkMiddleware.h"
+
+namespace {
+
+const bool kReset = engine::StaticReset::add("GameBoot", [] { GameBoot::reset(); });
+
+std::vector<GameBoot::Event>& eventList() {
+    static std::vector<GameBoot::Event> e;
+    return e;
+}
+
+void record(std::string kind, std::string text, double value = 0) {
+    GameBoot::Event e{std::move(kind), std::move(text), value, engine::Time::frameCount(),
+                      engine::Time::unscaledTime()};
+    eventList().push_back(e);
+    if (GameBoot::onEvent) GameBoot::onEvent(e);
+}
+
+}  // namespace
+
+bool GameBoot::prepare(const std::string& contentDir, const std::string& workDir, std::string* error) {
+    (void)kReset;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "Assets", ec)) {
+        if (error) *error = "content folder '" + contentDir + "' has no Assets folder";
+        return false;
+    }
+    const std::string root = std::filesystem::absolute(contentDir).lexically_normal().string();
+    const std::string work = std::filesystem::absolute(workDir).lexically_normal().string();
+    const std::string streaming = engine::Files::join(work, "StreamingAssets");
+    const std::string persistent = engine::Files::join(work, "persistent");
+    if (!engine::Files::makeDirs(streaming) || !engine::Files::makeDirs(persistent)) {
+        if (error) *error = "cannot create the work folder '" + work + "'";
+        return false;
+    }
+    std::string packError;
+    if (!ContentPacker::packFolder(root, streaming, &packError)) {
+        if (error) *error = "cannot pack '" + root + "': " + packError;
+        return false;
+    }
+    engine::Application::setDataPath(root);
+    engine::Application::setStreamingAssetsPath(streaming);
+    engine::Application::setPersistentDataPath(persistent);
+    return true;
+}
+
+bool GameBoot::boot(std::string* error) {
+    eventList().clear();
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::VIEW_MANAGER_VIEW_OPEN, [](const std::any& p) {
+        if (const auto* name = std::any_cast<std::string>(&p)) record("open", *name);
+    });
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::VIEW_MANAGER_VIEW_CLOSE, [](const std::any& p) {
+        if (const auto* name = std::any_cast<std::string>(&p)) record("close", *name);
+    });
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::RES_LOAD_PROGRESS, [](const std::any& p) {
+        if (const auto* v = std::any_cast<float>(&p)) record("progress", Format::format("{0}%", static_cast<int>(*v * 100.0f)), *v);
+    });
+    MavEventDispatcher::RegisterCommonEvent(SceneSplash::RES_LOAD_ERROR, [](const std::any& p) {
+        if (const auto* msg = std::any_cast<std::string>(&p)) record("error", *msg);
+    });
+    MavEventDispatcher::RegisterCommonEvent(SceneSplash::WAIT_LOADING_CLOSE, [] { record("handover", ""); });
+    if (!engine::SceneManager::load(BOOT_SCENE)) {
+        if (error) *error = std::string("the boot scene '") + BOOT_SCENE + "' cannot be loaded";
+        return false;
+    }
+    return true;
+}
+
+const std::vector<GameBoot::Event>& GameBoot::events() { return eventList(); }
+
+std::optional<int64_t> GameBoot::handoverFrame() {
+    for (const auto& e : eventList())
+        if (e.kind == "handover") return e.frame;
+    return std::nullopt;
+}
+
+std::vector<float> GameBoot::progressValues() {
+    std::vector<float> out;
+    for (const auto& e : eventList())
+        if (e.kind == "progress") out.push_back(static_cast<float>(e.value));
+    return out;
+}
+
+std::string GameBoot::saveRecordLocation() {
+    if (engine::Preferences::hasKey(FileRecord::RECORD_FILE_NAME))
+        return engine::Files::join(engine::Application::persistentDataPath(), "prefs.json") + " (key " +
+               FileRecord::RECORD_FILE_NAME + ")";
+    return MavSdkMiddleware::gameFilePath(FileRecord::RECORD_FILE_NAME);
+}
+
+void GameBoot::reset() {
+    eventList().clear();
+    onEvent = nullptr;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the two toast queues (ViewTipItem, IconAmountTipItem) share: their constants, the
+// queue node on the director's TOP layer and the label fitting.
+#include <string>
+
+#include "platform/engine/Ref.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/TextField.h"
+
+struct ToastCommon {
+    // The y a toast's moving node rises to.
+    static constexpr float offset_y = -88;
+    // The most toasts in a queue.
+    static constexpr size_t max_size = 4;
+    // The y of the newest toast and the step to the next older one.
+    static constexpr float start_y = -150;
+    static constexpr float delta_y = -70;
+
+    // A batched empty component named `name` on layer TOP at the centre of the UI root.
+    static ui::Component* makeCenterNode(const std::string& name);
+    // Scales the label down to the root's width when it is at least that wide, else 1.
+    static void fitLabel(ui::TextField* label);
+};

@@ -1,0 +1,134 @@
+#include "game/ui/hud/ViewTipItem.h"
+
+#include "framework/core/BASE_MSG.h"
+#include "framework/core/MavEventDispatcher.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/tween/NodeTweens.h"
+#include "platform/ui/Stage.h"
+
+namespace {
+
+const bool kReset = engine::StaticReset::add("ViewTipItem", [] { ViewTipItem::reset(); });
+
+std::string textOf(const std::any& payload) {
+    if (const auto* s = std::any_cast<std::string>(&payload)) return *s;
+    return {};
+}
+
+}  // namespace
+
+void ViewTipItem::init() {
+    (void)kReset;
+    if (centerNode) return;
+    centerNode = ToastCommon::makeCenterNode(NODE_NAME);
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::UI_SHOW_TIP, &ViewTipItem::onMsgUiShowTip);
+}
+
+void ViewTipItem::onMsgUiShowTip(const std::any& payload) { playItem(textOf(payload)); }
+
+void ViewTipItem::playItem(const std::string& text) {
+    for (auto& ref : itemList) {
+        ViewTipItem* item = ref.get();
+        if (item && !item->isDone && item->m_text == text) {
+            item->keepAnim();
+            return;
+        }
+    }
+    ViewTipItem* item = nullptr;
+    if (itemList.size() >= ToastCommon::max_size) {
+        item = itemList.back().get();
+        itemList.pop_back();
+    }
+    if (!item) {
+        // Built at once: the base package is loaded during start-up.
+        item = ui::make<ViewTipItem>();
+        item->create(nullptr);
+        if (ui::Component* center = centerNode.get()) center->addChild(item);
+    }
+    itemList.insert(itemList.begin(), engine::Ref<ViewTipItem>(item));
+    item->setText(text);
+    item->play();
+    for (size_t i = 0; i < itemList.size(); ++i) {
+        ViewTipItem* t = itemList[i].get();
+        if (!t) continue;
+        t->setY(ToastCommon::start_y + ToastCommon::delta_y * static_cast<float>(i));
+        if (t->isDone) break;
+    }
+}
+
+void ViewTipItem::onCreate() {
+    ui::Component* node = animNode.get();
+    if (!node || normalTween) return;
+    engine::Ref<ViewTipItem> self(this);
+    normalTween = tween::sequence();
+    normalTween->append(tween::moveY(node, ToastCommon::offset_y, 0.2f));
+    normalTween->join(tween::fade(node, 1, 0.15f));
+    normalTween->appendInterval(2.0f);
+    normalTween->append(tween::fade(node, 0, 0.2f));
+    normalTween->appendCallback([self] {
+        if (ViewTipItem* t = self.get()) t->onActionFinish();
+    });
+    normalTween->setIgnoreTimeScale(true).setAutoKill(false).setTarget(this);
+    normalTween->rewind();
+}
+
+void ViewTipItem::setText(const std::string& text) {
+    m_text = text;
+    if (ui::TextField* label = textLabel.get()) {
+        label->setText(text);
+        ToastCommon::fitLabel(label);
+    }
+}
+
+void ViewTipItem::play() {
+    if (!isDone) {
+        if (normalTween) normalTween->pause();
+        if (keepTween) keepTween->pause();
+    }
+    isDone = false;
+    setVisible(true);
+    resetNode();
+    if (normalTween) normalTween->restart();
+}
+
+void ViewTipItem::keepAnim() {
+    if (normalTween) normalTween->pause();
+    ui::Component* node = animNode.get();
+    if (!node) return;
+    node->setAlpha(1);
+    node->setY(ToastCommon::offset_y);
+    node->setScale(0, 0);
+    if (!keepTween) {
+        engine::Ref<ViewTipItem> self(this);
+        keepTween = tween::sequence();
+        keepTween->append(tween::scale(node, engine::Vector2{1, 1}, 0.2f));
+        keepTween->appendInterval(2.0f);
+        keepTween->append(tween::fade(node, 0, 0.2f));
+        keepTween->appendCallback([self] {
+            if (ViewTipItem* t = self.get()) t->onActionFinish();
+        });
+        keepTween->setIgnoreTimeScale(true).setAutoKill(false).setTarget(this);
+    } else {
+        keepTween->pause();
+        keepTween->restart();
+    }
+    if (ui::TextField* label = textLabel.get()) label->setText(m_text);
+}
+
+void ViewTipItem::resetNode() {
+    if (ui::Component* node = animNode.get()) {
+        node->setPosition(0, 0);
+        node->setAlpha(0);
+    }
+}
+
+void ViewTipItem::onActionFinish() {
+    setVisible(false);
+    isDone = true;
+    m_text.clear();
+}
+
+void ViewTipItem::reset() {
+    centerNode.reset();
+    itemList.clear();
+}

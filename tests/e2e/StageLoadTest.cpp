@@ -1,0 +1,81 @@
+// Boots the real game headless from content/ to the main game panel: the stage template
+// is instantiated, the map of map number 0 is shown under the stage root, the map-ready
+// event follows half a second later and the waiting overlay is gone.
+#include <optional>
+
+#include "framework/core/BASE_MSG.h"
+#include "framework/core/MavEventDispatcher.h"
+#include "framework/view/Director.h"
+#include "framework/view/PanelWait.h"
+#include "game/startup/GameBoot.h"
+#include "game/state/mgrBambooMap.h"
+#include "game/state/mgrGame.h"
+#include "game/ui/hud/PanelGame.h"
+#include "game/world/actors/playerScript.h"
+#include "game/world/places/stageBase.h"
+#include "platform/net/Http.h"
+#include "support/World.h"
+
+namespace colony::test {
+namespace {
+
+class StageBoot : public World {
+protected:
+    void TearDown() override {
+        net::Http::shutdown();
+        World::TearDown();
+    }
+};
+
+TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+
+    std::optional<double> mapReadyAt;
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED,
+                                            [&mapReadyAt] { mapReadyAt = engine::Time::unscaledTime(); });
+
+    ASSERT_TRUE(host->runUntil(
+        [] {
+            stageBase* s = mgrGame::currStageBase.get();
+            return s && s->showSceneMapObject;
+        },
+        60 * 30))
+        << log->dump();
+    const double shownAt = engine::Time::unscaledTime();
+
+    PanelGame* panel = Director::findPanel<PanelGame>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(mgrGame::panelGame.get(), panel);
+    EXPECT_EQ(panel->stageId, 1);
+    ASSERT_NE(mgrGame::currStageObject.get(), nullptr);
+    stageBase* stage = mgrGame::currStageBase.get();
+    EXPECT_EQ(stage->gameObject(), mgrGame::currStageObject.get());
+    ASSERT_NE(stage->mainRoleScript.get(), nullptr);
+    EXPECT_NE(stage->mainCameraObject.get(), nullptr);
+    EXPECT_NE(stage->effectCollectionContainerObject.get(), nullptr);
+
+    // The map of map number 0 under the stage root.
+    EXPECT_EQ(mgrBambooMap::getCurrBambooMapNo(), 0);
+    engine::GameObject* map = stage->showSceneMapObject.get();
+    EXPECT_EQ(map->parent(), stage->gameObject());
+    EXPECT_NE(map->findInDescendants("Building_8003_FoodStore"), nullptr);
+    EXPECT_NE(map->findInDescendants("FightArea_01"), nullptr);
+
+    // "MSG_ADAPT_MAP_RES_COMPLETED" half a second after the map was shown.
+    ASSERT_TRUE(host->runUntil([&mapReadyAt] { return mapReadyAt.has_value(); }, 120));
+    EXPECT_GE(*mapReadyAt - shownAt, 0.5 - 1e-6);
+    EXPECT_LE(*mapReadyAt - shownAt, 0.5 + 3.0 / 60);
+
+    // The waiting overlay is gone and the HUD is shown.
+    host->runUntil([] { return Director::findPanel<PanelWait>() == nullptr; }, 120);
+    EXPECT_FALSE(Director::isWaitHeld(PanelGame::WAIT_PRELOAD_STAGE));
+    EXPECT_FALSE(Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP));
+    EXPECT_EQ(Director::findPanel<PanelWait>(), nullptr);
+    EXPECT_EQ(panel->rootNode()->alpha(), 1);
+}
+
+}  // namespace
+}  // namespace colony::test

@@ -143,7 +143,7 @@ TEST_F(mgrResearchTest, AnEntryWithoutRowIsNotStarted) {
 }
 
 // Every type with e done (the effect of its highest done level) on a base value.
-struct EffectWorld : ManagerWorld {
+struct ResearchEffectWorld : ManagerWorld {
     void SetUp() override {
         ManagerWorld::SetUp();
         engine::Json rows = engine::Json::object();
@@ -161,7 +161,7 @@ struct EffectWorld : ManagerWorld {
     }
 };
 
-TEST_F(EffectWorld, AdaptResearchedValuePerType) {
+TEST_F(ResearchEffectWorld, AdaptResearchedValuePerType) {
     // Nothing done: every type returns its base value.
     for (int t = 0; t <= 18; ++t) EXPECT_FLOAT_EQ(mgrResearch::adaptResearchedValue(t, 10), 10) << "type " << t;
 
@@ -188,7 +188,7 @@ TEST_F(EffectWorld, AdaptResearchedValuePerType) {
     EXPECT_EQ(static_cast<int>(std::floor(mgrResearch::adaptResearchedValue(8, 300))), 240);
 }
 
-TEST_F(EffectWorld, TypeNineDoublesWithItsPercentChance) {
+TEST_F(ResearchEffectWorld, TypeNineDoublesWithItsPercentChance) {
     for (int i = 0; i < 200; ++i) ASSERT_FLOAT_EQ(mgrResearch::adaptResearchedValue(9, 10), 10);
 
     mgrResearch::markResearchCompleted("1092");  // e = 20: a draw of 1..19 out of 100 doubles

@@ -5,6 +5,7 @@
 
 #include "framework/scene/SceneSplash.h"
 #include "framework/view/Director.h"
+#include "framework/view/PanelHooks.h"
 #include "game/channel/GameStatistics.h"
 #include "game/channel/MavWebRequest.h"
 #include "game/channel/SdkBridge.h"
@@ -89,9 +90,18 @@ void GameStartupServices::runSplashScene() { Director::runScene<SceneSplash, Pan
 
 void GameStartupServices::initWebRequest() { MavWebRequest::Init(); }
 
-void GameStartupServices::initStatistics() { GameStatistics::init(); }
+void GameStartupServices::initStatistics() {
+    GameStatistics::init();
+    GameStatistics::installPanelHooks();
+    // The framework's panels and the statistics rows ask the guide through these hooks.
+    PanelHooks::isAllGuideFinished = [] { return mgrGuide::isAllGuideFinished(); };
+    PanelHooks::isGuiding = [] { return mgrGuide::isGuiding(); };
+}
 
-void GameStartupServices::addAdManager(engine::GameObject& host) { host.addComponent<mgrAdv>(); }
+void GameStartupServices::addAdManager(engine::GameObject& host) {
+    host.addComponent<mgrAdv>();
+    mgrAdv::installPanelHooks();
+}
 
 void GameStartupServices::setVersion() { mgrSdk::setVersion(); }
 

@@ -28,8 +28,7 @@ protected:
     }
 };
 
-// Disabled until the headless boot reaches the main panel (see StageBoot).
-TEST_F(JoystickDrag, DISABLED_DragOnTheHudWalksTheMainAntAndReleaseStopsIt) {
+TEST_F(JoystickDrag, DragOnTheHudWalksTheMainAntAndReleaseStopsIt) {
     std::string error;
     ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
     ASSERT_TRUE(GameBoot::boot(&error)) << error;

@@ -30,7 +30,8 @@ const bool kReset = engine::StaticReset::add("Main", [] { Main::reset(); });
 // The resource loader keeps every answer for the run, a failure too, and the bundle
 // manager does not ask again for a bundle that failed once. A retry of the loading
 // package must ask again, so the failure is forgotten first.
-void forgetFailedLoad(const std::string& key) {
+void forgetFailedLoad(std::string_view keyView) {
+    const std::string key(keyView);
     auto it = ResLoader::OBJECT_CACHE.find(ResLoader::getObjectCacheKey(key, ""));
     if (it != ResLoader::OBJECT_CACHE.end() && !it->second.obj) ResLoader::OBJECT_CACHE.erase(it);
     const std::string bundle = ResLoader::getAssetBundleNameByKey(key);
@@ -139,7 +140,7 @@ void Main::onLoadPackage(bool ok) {
         engine::Log::error(Format::format("Main: the loading package {0} did not load; retrying in {1} s",
                                           LOAD_PACKAGE, kLoadRetry));
         fakeProgressValue = 0;
-        forgetFailedLoad(std::string(LOAD_PACKAGE) + "_kez.bytes");
+        forgetFailedLoad(LOAD_DESCRIPTOR);
         engine::Ref<Main> self(this);
         Timer::callLater(kLoadRetry, [self] {
             if (Main* m = self.get()) m->preloadLoadRes();

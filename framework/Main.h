@@ -28,6 +28,7 @@ class TextMesh;
 class Main : public engine::Component {
 public:
     static constexpr const char* LOAD_PACKAGE = "Assets/Game/kev/load/load";
+    static constexpr const char* LOAD_DESCRIPTOR = "Assets/Game/kev/load/load_kez.bytes";
     static constexpr const char* SPRITE_ATLAS_PATH = "Assets/Game/res/spriteatlas/{0}.spriteatlas";
     static constexpr float kOrientationPoll = 0.1f;
     static constexpr float kStartDelay = 0.5f;

@@ -94,26 +94,11 @@ void IconAmountTipItem::play() {
 }
 
 void IconAmountTipItem::keepAnim() {
-    if (normalTween) normalTween->pause();
-    ui::Component* node = animNode.get();
-    if (!node) return;
-    node->setAlpha(1);
-    node->setY(ToastCommon::offset_y);
-    node->setScale(0, 0);
-    if (!keepTween) {
-        engine::Ref<IconAmountTipItem> self(this);
-        keepTween = tween::sequence();
-        keepTween->append(tween::scale(node, engine::Vector2{1, 1}, 0.2f));
-        keepTween->appendInterval(2.0f);
-        keepTween->append(tween::fade(node, 0, 0.2f));
-        keepTween->appendCallback([self] {
-            if (IconAmountTipItem* t = self.get()) t->onActionFinish();
-        });
-        keepTween->setAutoKill(false).setTarget(this);
-    } else {
-        keepTween->pause();
-        keepTween->restart();
-    }
+    engine::Ref<IconAmountTipItem> self(this);
+    ToastCommon::keepAnim(animNode.get(), normalTween, keepTween, false, this, [self] {
+        if (IconAmountTipItem* t = self.get()) t->onActionFinish();
+    });
+    if (!animNode) return;
     if (ui::TextField* label = textLabel.get())
         label->setText(currData && currData->size() >= 2 ? (*currData)[1] : std::string());
 }

@@ -1,6 +1,7 @@
 #include "game/ui/hud/ToastCommon.h"
 
 #include "framework/view/Director.h"
+#include "platform/tween/NodeTweens.h"
 #include "platform/ui/Root.h"
 
 ui::Component* ToastCommon::makeCenterNode(const std::string& name) {
@@ -21,4 +22,24 @@ void ToastCommon::fitLabel(ui::TextField* label) {
         label->setScale(rootW / w, rootW / w);
     else
         label->setScale(1, 1);
+}
+
+void ToastCommon::keepAnim(ui::Component* node, const tween::SequencePtr& normal, tween::SequencePtr& keep,
+                           bool ignoreTimeScale, const engine::Lifetime* owner, std::function<void()> onFinish) {
+    if (normal) normal->pause();
+    if (!node) return;
+    node->setAlpha(1);
+    node->setY(offset_y);
+    node->setScale(0, 0);
+    if (keep) {
+        keep->pause();
+        keep->restart();
+        return;
+    }
+    keep = tween::sequence();
+    keep->append(tween::scale(node, engine::Vector2{1, 1}, 0.2f));
+    keep->appendInterval(2.0f);
+    keep->append(tween::fade(node, 0, 0.2f));
+    keep->appendCallback(std::move(onFinish));
+    keep->setIgnoreTimeScale(ignoreTimeScale).setAutoKill(false).setTarget(owner);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // What the two toast queues (ViewTipItem, IconAmountTipItem) share: their constants, the
 // queue node on the director's TOP layer and the label fitting.
+#include <functional>
 #include <string>
 
 #include "platform/engine/Ref.h"
+#include "platform/tween/Sequence.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/TextField.h"
 
@@ -20,4 +22,9 @@ struct ToastCommon {
     static ui::Component* makeCenterNode(const std::string& name);
     // Scales the label down to the root's width when it is at least that wide, else 1.
     static void fitLabel(ui::TextField* label);
+    // A toast shown again while it is still up: pauses its normal animation and pops `node`
+    // back for 2 s, making the keep sequence on first use (owned by `owner`) and
+    // restarting it after that; `onFinish` runs at its end.
+    static void keepAnim(ui::Component* node, const tween::SequencePtr& normal, tween::SequencePtr& keep,
+                         bool ignoreTimeScale, const engine::Lifetime* owner, std::function<void()> onFinish);
 };

@@ -92,26 +92,11 @@ void ViewTipItem::play() {
 }
 
 void ViewTipItem::keepAnim() {
-    if (normalTween) normalTween->pause();
-    ui::Component* node = animNode.get();
-    if (!node) return;
-    node->setAlpha(1);
-    node->setY(ToastCommon::offset_y);
-    node->setScale(0, 0);
-    if (!keepTween) {
-        engine::Ref<ViewTipItem> self(this);
-        keepTween = tween::sequence();
-        keepTween->append(tween::scale(node, engine::Vector2{1, 1}, 0.2f));
-        keepTween->appendInterval(2.0f);
-        keepTween->append(tween::fade(node, 0, 0.2f));
-        keepTween->appendCallback([self] {
-            if (ViewTipItem* t = self.get()) t->onActionFinish();
-        });
-        keepTween->setIgnoreTimeScale(true).setAutoKill(false).setTarget(this);
-    } else {
-        keepTween->pause();
-        keepTween->restart();
-    }
+    engine::Ref<ViewTipItem> self(this);
+    ToastCommon::keepAnim(animNode.get(), normalTween, keepTween, true, this, [self] {
+        if (ViewTipItem* t = self.get()) t->onActionFinish();
+    });
+    if (!animNode) return;
     if (ui::TextField* label = textLabel.get()) label->setText(m_text);
 }
 

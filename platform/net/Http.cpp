@@ -175,15 +175,9 @@ bool validHeader(const std::string& name, const std::string& value) {
 
 Response perform(Job& job) {
     Response out;
+    out.error = httpUrlError(job.request.url);
+    if (!out.error.empty()) return out;
     auto url = Url::parse(job.request.url);
-    if (!url) {
-        out.error = "Invalid URL: " + job.request.url;
-        return out;
-    }
-    if (url->scheme != "http" && url->scheme != "https") {
-        out.error = "Unsupported protocol: " + url->scheme;
-        return out;
-    }
     for (auto& [k, v] : job.request.headers) {
         if (!validHeader(k, v)) {
             out.error = "Invalid header: " + k;

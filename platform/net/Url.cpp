@@ -123,6 +123,13 @@ std::optional<Url> Url::parse(std::string_view text) {
 
 std::string Url::origin() const { return scheme + "://" + host + ":" + std::to_string(port); }
 
+std::string httpUrlError(std::string_view text) {
+    auto url = Url::parse(text);
+    if (!url) return "Invalid URL: " + std::string(text);
+    if (url->scheme != "http" && url->scheme != "https") return "Unsupported protocol: " + url->scheme;
+    return {};
+}
+
 std::string encodeQueryComponent(std::string_view text) {
     std::string out;
     out.reserve(text.size());

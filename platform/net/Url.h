@@ -20,6 +20,10 @@ struct Url {
     std::string origin() const;
 };
 
+// "" for an absolute http or https URL; otherwise why it cannot be requested:
+// "Invalid URL: <text>" or "Unsupported protocol: <scheme>".
+std::string httpUrlError(std::string_view text);
+
 // Query component: unreserved characters kept, everything else %XX (UTF-8, upper hex).
 std::string encodeQueryComponent(std::string_view text);
 // Form field text: letters, digits and "*-._" kept, space as "+", everything else %XX.

@@ -5,6 +5,7 @@
 
 #include "framework/scene/SceneSplash.h"
 #include "framework/view/Director.h"
+#include "framework/view/MavGLoader.h"
 #include "framework/view/PanelHooks.h"
 #include "game/channel/GameStatistics.h"
 #include "game/channel/MavWebRequest.h"
@@ -88,7 +89,11 @@ void GameStartupServices::getBaseChannelInfo() { mgrSdk::getBaseChannelInfo(); }
 
 void GameStartupServices::runSplashScene() { Director::runScene<SceneSplash, PanelLoading>(); }
 
-void GameStartupServices::initWebRequest() { MavWebRequest::Init(); }
+void GameStartupServices::initWebRequest() {
+    MavWebRequest::Init();
+    // External images of the UI loaders come through the web client's shared downloads.
+    MavGLoader::imageRequest = &MavWebRequest::GetImageRequest;
+}
 
 void GameStartupServices::initStatistics() {
     GameStatistics::init();

@@ -7,6 +7,7 @@
 #include "framework/view/PanelHooks.h"
 #include "game/channel/AdvPlaySettings.h"
 #include "game/channel/SdkBridge.h"
+#include "game/state/mgrGuide.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 
@@ -23,8 +24,7 @@ void keepLast(std::vector<T>& log, T entry) {
 }
 }  // namespace
 
-// The guide manager answers through the panel hook it installs.
-bool GameStatistics::isGuiding() { return PanelHooks::guiding(); }
+bool GameStatistics::isGuiding() { return mgrGuide::isGuiding(); }
 
 void GameStatistics::insertUserParams(Row& data, const Params& userParams) {
     for (const auto& p : userParams) data.emplace_back(p);

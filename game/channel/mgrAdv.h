@@ -5,10 +5,9 @@
 // that hold its percent ratio, its cool-down and its lifetime maximum of counted
 // successes. This file holds the configuration (rules per type and per point, rebuilt by
 // every hot fix) and the lifetime counts, persisted as "KEY_ADV_DATA" {"point": n}.
-//
-// Declared ahead here and built later: playing a point (dispatchAdv records the request
-// and answers true for a named point) and the result handlers of the advertisement
-// replies, the per-panel and native advertisements (they log the reply only).
+// Checks, playing and results: mgrAdvResults.cpp. The custom advertisement that follows
+// the topmost listed panel, the local banner panel and the native advertisements:
+// mgrAdvPanels.cpp.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -76,16 +75,19 @@ public:
     static void addCount(const std::string& advName);
     static void saveRecord();
 
-    // ---- declared ahead: playing and results ----
+    // ---- playing and results ----
     struct Dispatch {
         std::string advName;
         std::string param;
         bool ignoreCheck = false;
         bool showLoading = false;
     };
-    // False for an empty ad point name.
+    // Plays the point: false for an empty name, a point without row or one that
+    // checkActive refuses (unless ignoreCheck); true once the command is sent.
     static bool dispatchAdv(const std::string& advName, const std::string& param = {}, bool ignoreCheck = false,
                             bool showLoading = false, const std::string& multitonRewardMsg = {});
+    // The most recent requests to dispatchAdv (at most kDispatchLogCap), for tools and tests.
+    static constexpr size_t kDispatchLogCap = 256;
     static inline std::vector<Dispatch> dispatched;
 
     static void onAdvShowResult_V6(const SdkStruct::R_openAdvResult& data);
@@ -97,8 +99,7 @@ public:
 
     static void reset();
 
-    // ---- playing, results, per-panel and native advertisements (mgrAdvResults.cpp,
-    // mgrAdvPanels.cpp) ----
+    // ---- checks, per-panel and native advertisements ----
     // Whether the point may show now; the first refusal is logged. checkGuide has no effect.
     static bool checkActive(const std::string& advName, bool checkGuide = false);
     static void closeAdv(const std::string& advName);

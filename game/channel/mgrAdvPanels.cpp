@@ -22,10 +22,10 @@ std::optional<std::string> viewNameOf(const std::any& payload) {
     return std::nullopt;
 }
 
-void openCustomAd(const std::string& viewName) {
+void openCustomAd(std::string viewName) {
     const auto* row = db::get_ad_banner_int_ui_db(viewName);
     if (!row) return;
-    mgrAdv::currCustomAdOwnerViewName = viewName;
+    mgrAdv::currCustomAdOwnerViewName = std::move(viewName);
     mgrAdv::dispatchAdv(row->customEventId.value_or(""), {}, true);
 }
 

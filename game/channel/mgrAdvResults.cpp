@@ -246,6 +246,7 @@ bool mgrAdv::dispatchAdv(const std::string& advName, const std::string& param, b
                          const std::string& multitonRewardMsg) {
     (void)multitonRewardMsg;  // no caller passes one; the command carries null
     if (advName.empty()) return false;
+    if (dispatched.size() >= kDispatchLogCap) dispatched.erase(dispatched.begin());
     dispatched.push_back({advName, param, ignoreCheck, showLoading});
     const auto* row = getAdvDb(advName);
     if (!row) return false;

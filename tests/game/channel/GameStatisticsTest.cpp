@@ -1,7 +1,7 @@
 #include "ChannelWorld.h"
-#include "framework/view/PanelHooks.h"
 #include "game/channel/AdvPlaySettings.h"
 #include "game/channel/GameStatistics.h"
+#include "game/state/mgrGuide.h"
 
 namespace colony::test {
 namespace {
@@ -19,8 +19,6 @@ protected:
 };
 
 TEST_F(GameStatisticsTest, RowsOfEveryKind) {
-    bool guiding = false;
-    PanelHooks::isGuiding = [&] { return guiding; };
     G::statisOnStageEnd("s1", "win", "r");
     G::statisOnAddItemAmount("1", 5, "6");
     G::statisOnSubItemAmount("2", 3, "7", {"u"});
@@ -28,7 +26,7 @@ TEST_F(GameStatisticsTest, RowsOfEveryKind) {
     G::statisOnStageStart("s2", "r", {});
     G::statisOnBuyAction("r", "shopA", "ok");
     G::statisCommonEvent("11", "a", "b");
-    guiding = true;
+    mgrGuide::curExecutingGuideId = "101";  // a tutorial guide runs
     G::statisVideoPointEvent("tag", "1", {"p1", "p2"});
     const Json expected = Json::parse(R"([
         ["levelComplete","s1","win","r","0","0","0","0","0","0"],

@@ -1,5 +1,6 @@
 #include "ChannelWorld.h"
 #include "framework/build_config.h"
+#include "framework/config/db.h"
 #include "framework/config/tez_db.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/save/FileRecord.h"
@@ -7,6 +8,8 @@
 #include "game/channel/GameStatistics.h"
 #include "game/channel/SdkBridge.h"
 #include "game/channel/mgrAdv.h"
+#include "game/state/mAutoIncreaseItem.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
 namespace colony::test {
@@ -29,7 +32,9 @@ protected:
                        "tezCdKey": "ad_video_cds", "tezCdIndex": 0},
             "i_main": {"advName": "i_main", "advId": "id_i", "advType": "interstitial", "defaultRate": 100,
                        "tezIndex": 0},
-            "c_main": {"advName": "c_main", "advId": "id_c", "advType": "custom", "defaultRate": 100, "tezIndex": 0}
+            "c_main": {"advName": "c_main", "advId": "id_c", "advType": "custom", "defaultRate": 100, "tezIndex": 0},
+            "i_sound": {"advName": "i_sound", "advId": "id_is", "advType": "interstitial", "defaultRate": 100,
+                        "tezIndex": 0, "pauseSound": true}
         }})");
         initRecord();
         FileRecord::setData("music", "1");
@@ -151,6 +156,63 @@ TEST_F(mgrAdvPlayTest, DispatchRestartsCooldownsPausesAndSendsTheCommand) {
     ASSERT_TRUE(mgrAdv::dispatchAdv("b_main", {}, true));
     EXPECT_EQ(mgrAdv::soundHoldCount(), 1);
     EXPECT_EQ(mgrAdv::refillHoldCount(), 1);
+}
+
+TEST_F(mgrAdvPlayTest, CooldownsRunOnGameTime) {
+    db::tez_db::ad_inst_cd = 10;
+    mgrAdv::hotfixTez();
+    ASSERT_TRUE(mgrAdv::dispatchAdv("i_main"));
+    ASSERT_TRUE(mgrAdv::dispatchAdv("v_reward"));
+    // Real time passes while the game stands still: both cool-downs keep running.
+    engine::Time::setTimeScale(0);
+    seconds(40);
+    log->clear();
+    EXPECT_FALSE(mgrAdv::checkActive("i_main"));
+    EXPECT_TRUE(log->contains(engine::LogLevel::Info, "广告无次数或广告类型CD中"));
+    EXPECT_FALSE(mgrAdv::checkActive("v_reward"));
+    EXPECT_TRUE(log->contains(engine::LogLevel::Info, "广告点CD中"));
+    // At double speed 6 s of real time are 12 s of game time: the type cool-down (10 s)
+    // is over, the point cool-down (30 s) is not.
+    engine::Time::setTimeScale(2);
+    seconds(6);
+    EXPECT_TRUE(mgrAdv::checkActive("i_main"));
+    EXPECT_FALSE(mgrAdv::checkActive("v_reward"));
+    seconds(10);
+    EXPECT_TRUE(mgrAdv::checkActive("v_reward"));
+}
+
+TEST_F(mgrAdvPlayTest, MusicPausesOnlyForPauseSoundPointsWithMusicOnAndRefillsOnlyForVideos) {
+    auto refillTable = db::AllDbType::fromJson(Json::parse(R"({"auto_increase_db": {
+        "1": {"itemId": "1", "maxAmount": 10, "increaseCount": 1, "increaseDelta": 60, "bAdPause": true}}})"));
+    db::_allDbs->auto_increase_db = std::move(refillTable->auto_increase_db);
+    engine::GameObject::create("refills")->addComponent<mAutoIncreaseItem>();
+    frames(1);
+    ASSERT_NE(mAutoIncreaseItem::Inst, nullptr);
+    ASSERT_EQ(mAutoIncreaseItem::Inst->m_data.count("1"), 1u);
+    auto refillPaused = [] {
+        auto& paused = mAutoIncreaseItem::Inst->m_dataPaused;
+        return paused.count("1") > 0 && paused["1"] != 0;
+    };
+    struct Case {
+        const char* point;
+        bool music;
+        bool soundPaused;
+        bool refillsPaused;
+    };
+    const std::vector<Case> cases{
+        {"v_reward", true, true, true},  {"v_reward", false, false, true}, {"v_plain", true, false, true},
+        {"i_sound", true, true, false},  {"i_sound", false, false, false}, {"b_main", true, false, false},
+    };
+    for (const auto& c : cases) {
+        FileRecord::setData("music", c.music ? "1" : "0");
+        ASSERT_TRUE(mgrAdv::dispatchAdv(c.point, {}, true)) << c.point;
+        EXPECT_EQ(mgrAdv::bSoundPaused, c.soundPaused) << c.point << " music " << c.music;
+        EXPECT_EQ(mgrAdv::soundHoldCount(), c.soundPaused ? 1 : 0) << c.point;
+        EXPECT_EQ(refillPaused(), c.refillsPaused) << c.point << " music " << c.music;
+        answer(1, lastOpen());
+        EXPECT_FALSE(mgrAdv::bSoundPaused) << c.point;
+        EXPECT_FALSE(refillPaused()) << c.point << ": the result resumes the refills";
+    }
 }
 
 TEST_F(mgrAdvPlayTest, MusicOffIsNotPaused) {

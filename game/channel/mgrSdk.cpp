@@ -293,5 +293,12 @@ void mgrSdk::reset() {
     TEZ_INFO.reset();
     channelInfoWait_ = WaitState::NotStarted;
     cloudLoadWait_ = WaitState::NotStarted;
-    calls.clear();
+    resetFeatures();
+}
+
+void mgrSdk::debugLater(float seconds, std::function<void()> fn) {
+    uint64_t gen = generation_;
+    Timer::callLater(seconds, [gen, fn = std::move(fn)] {
+        if (gen == generation_ && fn) fn();
+    });
 }

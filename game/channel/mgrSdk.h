@@ -15,8 +15,10 @@
 // record, leaves FileRecord::bCloudStorageStartupLoadedOnce false (nothing is pushed to
 // the cloud in that run) and its late reply is ignored.
 //
-// Declared ahead here and built later: the channel features (sharing, shortcuts, jumps,
-// gift codes, purchases, ...) and their replies, which are registered now and only logged.
+// The channel features (video share, shortcut, exit, share and jumps, gift codes,
+// purchases, ranking, favourites, launch reward, share count, clipboard, vibration) send
+// one command each; their replies become events, toasts, a saved flag or items. With
+// build_config::DEBUG_MODE some answer themselves after a real-time delay.
 #include <any>
 #include <functional>
 #include <map>
@@ -90,17 +92,69 @@ public:
     // onDone once both are over.
     static void waitForStartup(std::function<void()> onDone);
 
-    // ---- declared ahead: channel features ----
-    struct Call {
-        std::string command;  // "/c/phoneVibrate", "exitGame"
-        std::vector<std::string> args;
-    };
-    // "/c/phoneVibrate" with {type, intensity ("light" when null), userData}; no result.
+    // ---- channel features (mgrSdkFeatures.cpp, mgrSdkRewards.cpp, mgrSdkPay.cpp) ----
+    // Save key: "1" once a desktop shortcut was installed.
+    static constexpr const char* RECORD_INSTALL_SHORTCUT = "RECORD_INSTALL_SHORTCUT";
+    // The wait reason held while a purchase is open.
+    static constexpr const char* WAIT_PAY_GOODS_RESULT = "WAIT_PAY_GOODS_RESULT";
+    // The exit confirmation is showing.
+    static inline bool bExitPanelPoped = false;
+
+    // Screen recording: "/c/recorderGameVideo" {action, durationTime} for "start" and
+    // "stop" only; the reply is ignored.
+    static void recordGameVideo(const std::string& action, int32_t durationTime);
+    // Shares the last recording unless one runs; one under 5 s is refused with a toast.
+    static void shareVideo(const std::string& userData, const std::string& videoTag);
+
+    static void installShortcut(const std::string& userData);
+    static void getShortcutState(const std::string& userData);
+    static bool isInstallShortcut();
+
+    // The channel's exit, or the in-game confirmation once the channel information and
+    // the UI package "main" are in (one at a time).
+    static void exitGame();
+    // "/c/exitGame": asks the platform side to end the app.
+    static void thirdExitGame();
+
+    // "/c/openShare" with only userData set.
+    static void share(const std::string& userData);
+    // Sharing is on and entry 0 of some_function is 1.
+    static bool canShare();
+    // some_function has 10 entries or more and entry 9 is 1.
+    static bool canRewardJumpOtherGame();
+    static void openJump(const std::string& type, int32_t count);
+    static void jumpOtherGame(const std::string& gameIndex, const std::string& type, const std::string& userData);
+    static void openMoreWonderful();
+
+    // Redeems a gift code; an empty one only shows "请输入兑换码!". The code is masked in
+    // the log. One reply is taken per redemption sent.
+    static void sendCDK(const std::optional<std::string>& cdkStr);
+    static bool isCdkPending() { return cdkPending_; }
+    // Grants are refused for internal counters and for counts outside 1..this.
+    static constexpr int64_t MAX_GRANT_COUNT = 1000000;
+
+    // Holds WAIT_PAY_GOODS_RESULT and opens the purchase; the reply or, without one,
+    // AdvPlaySettings::payTimeoutSeconds of real time releases it.
+    static void openPay(const std::string& payId, const std::string& userData);
+    // The purchase waiting for its reply, if any.
+    static const std::optional<std::string>& pendingPayId() { return pendingPayId_; }
+
+    static void setHeadlineIMRankData(const std::string& value, int32_t dataType, int32_t priority,
+                                      const std::string& userData);
+    static void getHeadlineIMRankData(const std::string& rankType, const std::string& suffix,
+                                      const std::string& rankTitle, const std::string& relationType, int32_t dataType,
+                                      const std::string& userData);
+    static void AddGameToMyFavorite(const std::string& content, int32_t typeId, const std::string& userData);
+    static void navigateLaunchRewardScene();
+    static void queryShare();
+    // "/c/reportEventToThird" {eventId, attributes, userData}; the reply is ignored.
+    static void reportEventToThird(const std::string& eventId, const std::map<std::string, std::string>& attributes,
+                                   const std::string& userData);
+    static void setClipboardData(const std::string& clipboardData, const std::string& userData);
+    // "/c/phoneVibrate" {type, intensity ("light" when null), userData}; no reply.
     static void vibrate(const std::string& type, const std::optional<std::string>& intensity,
                         const std::optional<std::string>& userData);
-    // The channel's exit or a confirmation dialog.
-    static void exitGame();
-    static inline std::vector<Call> calls;
+    static void openAdvancedSetting();
 
     static void onRecorderGameVideoResult(const SdkStruct::R_recorderGameVideoResult& data);
     static void onShareGameVideoResult(const SdkStruct::R_shareGameVideoResult& data);
@@ -122,18 +176,20 @@ public:
 
     static void reset();
 
-    // ---- channel features (mgrSdkFeatures.cpp) ----
-    // "/c/reportEventToThird" {eventId, attributes, userData}; the reply is ignored.
-    static void reportEventToThird(const std::string& eventId, const std::map<std::string, std::string>& attributes,
-                                   const std::string& userData);
-
 private:
     static void startChannelInfoWait();
     static void startCloudLoadWait();
     static bool cloudRecordUsable(const std::map<std::string, std::string>& record);
+    // Runs `fn` after `seconds` of real time unless reset ran meanwhile (debug replies).
+    static void debugLater(float seconds, std::function<void()> fn);
+    static void resetFeatures();
 
     static inline WaitState channelInfoWait_ = WaitState::NotStarted;
     static inline WaitState cloudLoadWait_ = WaitState::NotStarted;
     // Bumped by reset so that timers of an earlier run do nothing.
     static inline uint64_t generation_ = 0;
+    static inline bool cdkPending_ = false;
+    static inline std::optional<std::string> pendingPayId_;
+    // Bumped per purchase so that the time-out of an answered one does nothing.
+    static inline uint64_t payGeneration_ = 0;
 };

@@ -3,7 +3,7 @@
 #include "framework/config/tez_db.h"
 #include "framework/save/FileRecord.h"
 #include "framework/view/Director.h"
-#include "game/channel/SdkBridge.h"
+#include "game/channel/mgrSdk.h"
 #include "game/ui/dialogs/AdvanceSettingData.h"
 #include "game/ui/dialogs/PanelPrivacy.h"
 #include "platform/engine/Log.h"
@@ -35,8 +35,7 @@ void PanelPrivacyTip::on_click_buttonYes() {
 
 void PanelPrivacyTip::on_click_buttonNo() {
     engine::Log::info("---> on_click_buttonNo");
-    // The channel manager's thirdExitGame: asks the platform side to end the app.
-    SdkBridge::sendToSdk("/c/exitGame");
+    mgrSdk::thirdExitGame();
 }
 
 void PanelPrivacyTip::on_click_buttonPrivacy() {

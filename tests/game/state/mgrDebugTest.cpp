@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "StateWorld.h"
+#include "framework/config/tez_db.h"
+#include "game/channel/ChannelWorld.h"
 #include "game/channel/mgrSdk.h"
 #include "game/state/mgrDebug.h"
+#include "sdk/core/MavSdkMiddleware.h"
 
 using colony::test::StateWorld;
 
@@ -18,15 +21,18 @@ TEST_F(mgrDebugTest, FlagsStartClearedAndEscapeAsksToExitOncePerPress) {
     EXPECT_EQ(mgrDebug::saveCloudStorageSuccessCount + mgrDebug::saveCloudStorageFaildCount, 0);
     EXPECT_EQ(mgrDebug::cloundInfoStr, "");
 
+    // The channel handles the exit, so each request reaches it as "/c/exitGame".
+    auto backend = std::make_shared<colony::test::ScriptedBackend>();
+    MavSdkMiddleware::setSdkBridge(backend);
+    db::tez_db::isThirdExit = true;
     mainObject()->addComponent<mgrDebug>();
     frames(2);
-    EXPECT_TRUE(mgrSdk::calls.empty());
+    EXPECT_TRUE(backend->sent("/c/exitGame").empty());
     engine::Input::pressKey(engine::Key::Escape);
     frames(3);
     engine::Input::releaseKey(engine::Key::Escape);
     frames(1);
-    ASSERT_EQ(mgrSdk::calls.size(), 1u);
-    EXPECT_EQ(mgrSdk::calls[0].command, "exitGame");
+    EXPECT_EQ(backend->sent("/c/exitGame").size(), 1u);
 }
 
 }  // namespace

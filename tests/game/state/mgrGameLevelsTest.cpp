@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ManagerWorld.h"
+#include "game/channel/ChannelWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Pool.h"
@@ -16,6 +17,7 @@
 #include "game/state/mgrMainRole.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/state/mgrResearch.h"
+#include "sdk/core/MavSdkMiddleware.h"
 #include "game/ui/dialogs/PanelEnemyCleanDialog.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/stageBase.h"
@@ -275,6 +277,8 @@ TEST_F(mgrGameLevelsTest, GrandfatherRewardGivesCoinsUntilResearchTabTwoOpens) {
 }
 
 TEST_F(mgrGameLevelsTest, RotatingSoundsClimbWithinTheGapAndVibrateUnlessSwitchedOff) {
+    auto backend = std::make_shared<colony::test::ScriptedBackend>();
+    MavSdkMiddleware::setSdkBridge(backend);
     G::playCarrySound();
     EXPECT_EQ(G::carrySoundPlayedIndex, 0);
     engine::WallClock::advanceSeconds(0.1);
@@ -296,17 +300,17 @@ TEST_F(mgrGameLevelsTest, RotatingSoundsClimbWithinTheGapAndVibrateUnlessSwitche
     engine::WallClock::advanceSeconds(0.2);
     G::playCarrySound();
     EXPECT_EQ(G::carrySoundPlayedIndex, 0);
-    const size_t vibrations = mgrSdk::calls.size();
+    const size_t vibrations = backend->sent("/c/phoneVibrate").size();
     EXPECT_EQ(vibrations, 12u);
-    EXPECT_EQ(mgrSdk::calls[0].command, "/c/phoneVibrate");
-    EXPECT_EQ(mgrSdk::calls[0].args, (std::vector<std::string>{"short", "light", ""}));
+    EXPECT_EQ(backend->sent("/c/phoneVibrate")[0]["data"],
+              (engine::Json{{"type", "short"}, {"intensity", "light"}, {"userData", nullptr}}));
 
     G::setVibrateEnable(false);
     engine::WallClock::advanceSeconds(0.2);
     G::playCostMoneySound();
-    EXPECT_EQ(mgrSdk::calls.size(), vibrations);
+    EXPECT_EQ(backend->sent("/c/phoneVibrate").size(), vibrations);
     G::setVibrateEnable(true);
-    EXPECT_EQ(mgrSdk::calls.size(), vibrations + 1);
+    EXPECT_EQ(backend->sent("/c/phoneVibrate").size(), vibrations + 1);
 }
 
 TEST_F(mgrGameLevelsTest, CarriedFoodStacksByHeightAndRestackSkipsTweenedChildren) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/build_config.h"
 #include "game/channel/SdkStruct.h"
 #include "platform/engine/Component.h"
 
@@ -182,6 +183,17 @@ private:
     static bool cloudRecordUsable(const std::map<std::string, std::string>& record);
     // Runs `fn` after `seconds` of real time unless reset ran meanwhile (debug replies).
     static void debugLater(float seconds, std::function<void()> fn);
+    // Debug builds: feeds `handler` a result {code, userData} after `seconds` of real time.
+    template <class R>
+    static void debugReply(float seconds, int32_t code, const std::string& userData, void (*handler)(const R&)) {
+        if (!build_config::DEBUG_MODE) return;
+        debugLater(seconds, [=] {
+            R r;
+            r.code = code;
+            r.userData = userData;
+            handler(r);
+        });
+    }
     static void resetFeatures();
 
     static inline WaitState channelInfoWait_ = WaitState::NotStarted;

@@ -140,14 +140,7 @@ void mgrSdk::share(const std::string& userData) {
     C_openShare cmd;
     cmd.userData = userData;
     SdkBridge::sendToSdk("/c/openShare", cmd);
-    if (build_config::DEBUG_MODE) {
-        debugLater(kDebugReplyDelay, [userData] {
-            R_shareResult r;
-            r.code = 0;
-            r.userData = userData;
-            onShareResult(r);
-        });
-    }
+    debugReply(kDebugReplyDelay, 0, userData, &onShareResult);
 }
 
 void mgrSdk::onShareResult(const R_shareResult& data) {
@@ -210,14 +203,7 @@ void mgrSdk::setHeadlineIMRankData(const std::string& value, int32_t dataType, i
     cmd.priority = priority;
     cmd.userData = userData;
     SdkBridge::sendToSdk("/c/setHeadlineIMRankData", cmd);
-    if (build_config::DEBUG_MODE) {
-        debugLater(kDebugReplyDelay, [userData] {
-            R_SetHeadlineIMRankDataResult r;
-            r.code = 1;
-            r.userData = userData;
-            onSetHeadlineIMRankDataResult(r);
-        });
-    }
+    debugReply(kDebugReplyDelay, 1, userData, &onSetHeadlineIMRankDataResult);
 }
 
 void mgrSdk::onSetHeadlineIMRankDataResult(const R_SetHeadlineIMRankDataResult&) {}
@@ -233,14 +219,7 @@ void mgrSdk::getHeadlineIMRankData(const std::string& rankType, const std::strin
     cmd.rankTitle = rankTitle;
     cmd.userData = userData;
     SdkBridge::sendToSdk("/c/getHeadlineIMRankData", cmd);
-    if (build_config::DEBUG_MODE) {
-        debugLater(kDebugReplyDelay, [userData] {
-            R_GetHeadlineIMRankDataResult r;
-            r.code = 1;
-            r.userData = userData;
-            onGetHeadlineIMRankDataResult(r);
-        });
-    }
+    debugReply(kDebugReplyDelay, 1, userData, &onGetHeadlineIMRankDataResult);
 }
 
 void mgrSdk::onGetHeadlineIMRankDataResult(const R_GetHeadlineIMRankDataResult&) {}

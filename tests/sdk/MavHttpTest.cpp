@@ -24,16 +24,6 @@ protected:
         http = MavHttp::Inst.get();
         ASSERT_NE(http, nullptr);
     }
-    bool pumpUntil(const std::function<bool()>& cond, double wall = 5) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wall);
-        while (std::chrono::steady_clock::now() < end) {
-            frames(1);
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return cond();
-    }
-
     // Style B result, recording whether the callback ran inside a frame.
     struct Result {
         bool called = false, ok = false, inFrame = false;

@@ -58,16 +58,6 @@ protected:
         engine::Resources::add("mav_build_info", std::make_shared<engine::TextAsset>("mav_build_info", text));
     }
 
-    // Steps frames (with a short wall-time pause each) until cond holds; false after `wallSeconds`.
-    bool pumpUntil(const std::function<bool()>& cond, double wallSeconds = 5) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            host->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // Steps frames until n requests reached the server and a few frames more.
     bool pumpRequests(size_t n) {
         bool ok = pumpUntil([&] { return server->requestCount() >= n; });

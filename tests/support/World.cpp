@@ -1,7 +1,9 @@
 #include "support/World.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace colony::test {
 
@@ -36,6 +38,16 @@ void World::frames(int n, float dt) {
 }
 
 void World::seconds(float s, float dt) { host->run(s, dt); }
+
+bool World::pumpUntil(const std::function<bool()>& cond, double wallSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        host->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 std::string World::sourceDir() {
     const char* env = std::getenv("COLONY_SOURCE_DIR");

@@ -2,6 +2,7 @@
 // Test fixture: a fresh world per test. Fresh statics, a fresh Host, a temporary
 // persistent folder, a fake wall clock (2026-03-02 10:00:00, a Monday, moving with the
 // frames), a seeded random generator and a log capture.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ protected:
     void frames(int n, float dt = engine::Host::kDefaultDelta);
     // Steps frames until `seconds` of real time have passed.
     void seconds(float s, float dt = engine::Host::kDefaultDelta);
+    // Steps frames, with a short real-time pause each, until cond holds; false once
+    // `wallSeconds` of real time passed without it (for answers from other threads).
+    bool pumpUntil(const std::function<bool()>& cond, double wallSeconds = 5);
     // Root of the repository (for content under test).
     static std::string sourceDir();
 

@@ -47,17 +47,6 @@ protected:
         World::TearDown();
     }
 
-    // Steps frames until the condition holds or `wall` seconds of real time passed.
-    bool pumpUntil(const std::function<bool()>& cond, double wall = 5) {
-        auto end = Clock::now() + std::chrono::duration<double>(wall);
-        while (Clock::now() < end) {
-            frames(1);
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return cond();
-    }
-
     // Asks for an image; the answer lands in the returned slot (empty until called).
     std::shared_ptr<std::optional<Texture>> image(const std::string& url, bool isCache = true) {
         auto slot = std::make_shared<std::optional<Texture>>();

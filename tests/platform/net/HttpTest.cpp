@@ -18,16 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 class HttpTest : public colony::test::World {
 protected:
-    // Steps frames until the condition holds or `wall` seconds of real time passed.
-    bool pumpUntil(const std::function<bool()>& cond, double wall = 5) {
-        auto end = Clock::now() + std::chrono::duration<double>(wall);
-        while (Clock::now() < end) {
-            frames(1);
-            if (cond()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return cond();
-    }
     // Sends and pumps frames until the answer; records whether it came inside a frame.
     net::Response fetch(net::Request req) {
         std::optional<net::Response> got;

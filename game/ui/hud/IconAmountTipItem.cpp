@@ -29,25 +29,9 @@ void IconAmountTipItem::init() {
 void IconAmountTipItem::onMsgUiShowTip(const std::any& payload) { playItem(payloadOf(payload)); }
 
 void IconAmountTipItem::playItem(const Payload& payload) {
-    for (auto& ref : itemList) {
-        IconAmountTipItem* item = ref.get();
-        if (item && !item->isDone && item->equals(payload)) {
-            item->keepAnim();
-            return;
-        }
-    }
-    IconAmountTipItem* item = nullptr;
-    if (itemList.size() >= ToastCommon::max_size) {
-        item = itemList.back().get();
-        itemList.pop_back();
-    }
-    if (!item) {
-        // Built at once: the base package is loaded during start-up.
-        item = ui::make<IconAmountTipItem>();
-        item->create(nullptr);
-        if (ui::Component* center = centerNode.get()) center->addChild(item);
-    }
-    itemList.insert(itemList.begin(), engine::Ref<IconAmountTipItem>(item));
+    IconAmountTipItem* item =
+        ToastCommon::takeItem(itemList, centerNode.get(), [&](const IconAmountTipItem& t) { return t.equals(payload); });
+    if (!item) return;
     item->setData(payload);
     item->play();
 }

@@ -3,10 +3,12 @@
 // queue node on the director's TOP layer and the label fitting.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Ref.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Stage.h"
 #include "platform/ui/TextField.h"
 
 struct ToastCommon {
@@ -27,4 +29,30 @@ struct ToastCommon {
     // restarting it after that; `onFinish` runs at its end.
     static void keepAnim(ui::Component* node, const tween::SequencePtr& normal, tween::SequencePtr& keep,
                          bool ignoreTimeScale, const engine::Lifetime* owner, std::function<void()> onFinish);
+    // The queue's item for a new toast. An unfinished item that `same` matches gets its
+    // keep animation and null comes back. Otherwise the oldest item is reused when the
+    // queue is full, or a new one is built under `center`, and it goes first in `list`.
+    template <class Item, class Same>
+    static Item* takeItem(std::vector<engine::Ref<Item>>& list, ui::Component* center, Same same) {
+        for (auto& ref : list) {
+            Item* item = ref.get();
+            if (item && !item->isDone && same(*item)) {
+                item->keepAnim();
+                return nullptr;
+            }
+        }
+        Item* item = nullptr;
+        if (list.size() >= max_size) {
+            item = list.back().get();
+            list.pop_back();
+        }
+        if (!item) {
+            // Built at once: the base package is loaded during start-up.
+            item = ui::make<Item>();
+            item->create(nullptr);
+            if (center) center->addChild(item);
+        }
+        list.insert(list.begin(), engine::Ref<Item>(item));
+        return item;
+    }
 };

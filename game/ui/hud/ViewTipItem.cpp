@@ -27,25 +27,9 @@ void ViewTipItem::init() {
 void ViewTipItem::onMsgUiShowTip(const std::any& payload) { playItem(textOf(payload)); }
 
 void ViewTipItem::playItem(const std::string& text) {
-    for (auto& ref : itemList) {
-        ViewTipItem* item = ref.get();
-        if (item && !item->isDone && item->m_text == text) {
-            item->keepAnim();
-            return;
-        }
-    }
-    ViewTipItem* item = nullptr;
-    if (itemList.size() >= ToastCommon::max_size) {
-        item = itemList.back().get();
-        itemList.pop_back();
-    }
-    if (!item) {
-        // Built at once: the base package is loaded during start-up.
-        item = ui::make<ViewTipItem>();
-        item->create(nullptr);
-        if (ui::Component* center = centerNode.get()) center->addChild(item);
-    }
-    itemList.insert(itemList.begin(), engine::Ref<ViewTipItem>(item));
+    ViewTipItem* item =
+        ToastCommon::takeItem(itemList, centerNode.get(), [&](const ViewTipItem& t) { return t.equals(text); });
+    if (!item) return;
     item->setText(text);
     item->play();
     for (size_t i = 0; i < itemList.size(); ++i) {

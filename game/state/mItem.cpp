@@ -48,6 +48,19 @@ const db_d::item_add_sub_statis_db* statisRow(int32_t reason) {
 
 using EventPtr = std::shared_ptr<ItemChangeEvent>;
 
+void fillChange(ItemChangeEvent& ev, const std::string& uid, const std::string& itemId, int32_t count,
+                int32_t lastCount, int32_t reason, int32_t param1, bool bFlyEff) {
+    ev.uid = uid;
+    ev.itemId = itemId;
+    ev.count = count;
+    ev.lastCount = lastCount;
+    ev.changeCount = static_cast<int64_t>(count) - lastCount;
+    ev.itemDb = itemRow(itemId);
+    ev.reason = reason;
+    ev.param1 = param1;
+    ev.bFlyEff = bFlyEff;
+}
+
 // Delivers a pooled event (the bus catches what its handlers throw) and puts it back.
 void deliverPooled(const EventPtr& ev) {
     MavEventDispatcher::DispatchEventImm(BASE_MSG::ITEM_CHANGE, ev.get());
@@ -128,15 +141,7 @@ bool mItem::addItem(const std::string& itemId, int64_t count, int32_t reason, in
     store(itemId, next);
 
     EventPtr ev = Pool::Inst().getByKey<EventPtr>(ItemChangeEvent::POOL_KEY);
-    ev->uid = uid;
-    ev->itemId = itemId;
-    ev->count = next;
-    ev->lastCount = lastCount;
-    ev->changeCount = static_cast<int64_t>(next) - lastCount;
-    ev->itemDb = itemRow(itemId);
-    ev->reason = reason;
-    ev->param1 = param1;
-    ev->bFlyEff = bFlyEff;
+    fillChange(*ev, uid, itemId, next, lastCount, reason, param1, bFlyEff);
 
     if (const auto* row = statisRow(reason); row && row->bAddItem)
         GameStatistics::statisOnAddItemAmount(itemId, ev->changeCount, std::to_string(reason));
@@ -154,15 +159,7 @@ bool mItem::subItem(const std::string& itemId, int64_t count, int32_t reason) {
     store(itemId, next);
 
     EventPtr ev = Pool::Inst().getByKey<EventPtr>(ItemChangeEvent::POOL_KEY);
-    ev->uid = uid;
-    ev->itemId = itemId;
-    ev->count = next;
-    ev->lastCount = lastCount;
-    ev->changeCount = static_cast<int64_t>(next) - lastCount;
-    ev->itemDb = itemRow(itemId);
-    ev->reason = reason;
-    ev->param1 = 0;
-    ev->bFlyEff = false;
+    fillChange(*ev, uid, itemId, next, lastCount, reason, 0, false);
 
     if (const auto* row = statisRow(reason); row && !row->bAddItem)
         GameStatistics::statisOnSubItemAmount(itemId, count, std::to_string(reason));
@@ -179,15 +176,7 @@ void mItem::setItem(const std::string& itemId, int64_t count) {
     store(itemId, target);
 
     ItemChangeEvent ev;
-    ev.uid = uid;
-    ev.itemId = itemId;
-    ev.count = target;
-    ev.lastCount = lastCount;
-    ev.changeCount = static_cast<int64_t>(target) - lastCount;
-    ev.itemDb = itemRow(itemId);
-    ev.reason = 0;
-    ev.param1 = 0;
-    ev.bFlyEff = false;
+    fillChange(ev, uid, itemId, target, lastCount, 0, 0, false);
     MavEventDispatcher::DispatchEventImm(BASE_MSG::ITEM_CHANGE, &ev);
 }
 

@@ -136,12 +136,8 @@ std::string AssetBundleManager::appendMd5ToBundle(const std::string& assetsBundl
     return it == m_AssetBundleHashMap.end() ? assetsBundleName : it->second;
 }
 
-std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsync(const std::string& assetBundleName,
-                                                                                   const std::string& assetName,
-                                                                                   AssetType type) {
-    const std::string lowerBundle = toLowerAscii(assetBundleName);
-    auto op = std::make_shared<AssetBundleLoadAssetOperationFull>(appendMd5ToBundle(lowerBundle),
-                                                                  toLowerAscii(assetName), type);
+template <class Op>
+void AssetBundleManager::startOperation(const std::shared_ptr<Op>& op, const std::string& lowerBundle) {
     if (m_AssetBundleManifest) {
         LoadAssetBundle(op->m_AssetBundleName);
     } else {
@@ -154,6 +150,15 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
         });
     }
     m_InProgressOperations.push_back(op);
+}
+
+std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsync(const std::string& assetBundleName,
+                                                                                   const std::string& assetName,
+                                                                                   AssetType type) {
+    const std::string lowerBundle = toLowerAscii(assetBundleName);
+    auto op = std::make_shared<AssetBundleLoadAssetOperationFull>(appendMd5ToBundle(lowerBundle),
+                                                                  toLowerAscii(assetName), type);
+    startOperation(op, lowerBundle);
     return op;
 }
 
@@ -164,17 +169,7 @@ std::shared_ptr<AssetBundleLoadLevelOperation> AssetBundleManager::LoadLevelAsyn
     const std::string lowerBundle = toLowerAscii(assetBundleName);
     auto op = std::make_shared<AssetBundleLoadLevelOperation>(appendMd5ToBundle(lowerBundle), levelName, isAdditive,
                                                               bAllowSceneActivation);
-    if (m_AssetBundleManifest) {
-        LoadAssetBundle(op->m_AssetBundleName);
-    } else {
-        op->m_WaitingForManifest = true;
-        whenManifestReady([op, lowerBundle](bool) {
-            op->m_AssetBundleName = appendMd5ToBundle(lowerBundle);
-            op->m_WaitingForManifest = false;
-            LoadAssetBundle(op->m_AssetBundleName);
-        });
-    }
-    m_InProgressOperations.push_back(op);
+    startOperation(op, lowerBundle);
     return op;
 }
 

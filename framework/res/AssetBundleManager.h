@@ -94,6 +94,10 @@ public:
     static void resetStatics();
 
 private:
+    // Loads the operation's bundle and lists the operation; before the manifest the
+    // bundle's file name is resolved once it arrives.
+    template <class Op>
+    static void startOperation(const std::shared_ptr<Op>& op, const std::string& lowerBundle);
     static void LoadAssetBundle(const std::string& assetBundleName, bool isLoadingAssetBundleManifest = false);
     static bool LoadAssetBundleInternal(const std::string& assetBundleName, bool isLoadingAssetBundleManifest);
     static void LoadDependencies(const std::string& assetBundleName);

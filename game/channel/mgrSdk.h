@@ -183,14 +183,18 @@ private:
     static bool cloudRecordUsable(const std::map<std::string, std::string>& record);
     // Runs `fn` after `seconds` of real time unless reset ran meanwhile (debug replies).
     static void debugLater(float seconds, std::function<void()> fn);
-    // Debug builds: feeds `handler` a result {code, userData} after `seconds` of real time.
+    static constexpr float kDebugReplyDelay = 0.5f;
+    // Debug builds: feeds `handler` a result {code, userData, msg} after `seconds` of real
+    // time.
     template <class R>
-    static void debugReply(float seconds, int32_t code, const std::string& userData, void (*handler)(const R&)) {
+    static void debugReply(float seconds, int32_t code, const std::string& userData, void (*handler)(const R&),
+                           std::optional<std::string> msg = std::nullopt) {
         if (!build_config::DEBUG_MODE) return;
         debugLater(seconds, [=] {
             R r;
             r.code = code;
             r.userData = userData;
+            r.msg = msg;
             handler(r);
         });
     }

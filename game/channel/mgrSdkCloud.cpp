@@ -46,17 +46,7 @@ void mgrSdk::getUserCloudStorageData(const std::string& userData) {
     cmd.userData = userData;
     SdkBridge::sendToSdk("/c/getUserCloudStorage", cmd);
     startCloudLoadWait();
-    if (build_config::DEBUG_MODE) {
-        uint64_t gen = generation_;
-        Timer::callLater(0.5f, [gen, userData] {
-            if (gen != generation_) return;
-            R_GetUserCloudStorageDataResult r;
-            r.code = 1;
-            r.msg = "";
-            r.userData = userData;
-            onGetUserCloudStorageDataResult(r);
-        });
-    }
+    debugReply(kDebugReplyDelay, 1, userData, &onGetUserCloudStorageDataResult, "");
 }
 
 void mgrSdk::setUserCloudStorageData(const std::string& saveData, const std::string& userData, bool bImmediately) {
@@ -65,17 +55,7 @@ void mgrSdk::setUserCloudStorageData(const std::string& saveData, const std::str
     cmd.data = saveData;
     cmd.immediately = bImmediately ? "1" : "0";
     SdkBridge::sendToSdk("/c/setUserCloudStorage", cmd);
-    if (build_config::DEBUG_MODE) {
-        uint64_t gen = generation_;
-        Timer::callLater(0.5f, [gen, userData] {
-            if (gen != generation_) return;
-            R_SetUserCloudStorageDataResult r;
-            r.code = 1;
-            r.msg = "";
-            r.userData = userData;
-            onSetUserCloudStorageDataResult(r);
-        });
-    }
+    debugReply(kDebugReplyDelay, 1, userData, &onSetUserCloudStorageDataResult, "");
 }
 
 bool mgrSdk::cloudRecordUsable(const std::map<std::string, std::string>& record) {

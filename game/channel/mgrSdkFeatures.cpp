@@ -21,7 +21,6 @@ using namespace SdkStruct;
 namespace {
 
 constexpr float kDebugShareVideoDelay = 1.0f;
-constexpr float kDebugReplyDelay = 0.5f;
 constexpr const char* kExitPackage = "main";
 
 }  // namespace

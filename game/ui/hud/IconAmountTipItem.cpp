@@ -66,16 +66,7 @@ void IconAmountTipItem::setData(const Payload& list) {
     currData = list;
 }
 
-void IconAmountTipItem::play() {
-    if (!isDone) {
-        if (normalTween) normalTween->pause();
-        if (keepTween) keepTween->pause();
-    }
-    isDone = false;
-    setVisible(true);
-    resetNode();
-    if (normalTween) normalTween->restart();
-}
+void IconAmountTipItem::play() { ToastCommon::play(*this); }
 
 void IconAmountTipItem::keepAnim() {
     engine::Ref<IconAmountTipItem> self(this);
@@ -87,12 +78,7 @@ void IconAmountTipItem::keepAnim() {
         label->setText(currData && currData->size() >= 2 ? (*currData)[1] : std::string());
 }
 
-void IconAmountTipItem::resetNode() {
-    if (ui::Component* node = animNode.get()) {
-        node->setPosition(0, 0);
-        node->setAlpha(0);
-    }
-}
+void IconAmountTipItem::resetNode() { ToastCommon::resetNode(animNode.get()); }
 
 void IconAmountTipItem::onActionFinish() {
     setVisible(false);

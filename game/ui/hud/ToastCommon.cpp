@@ -43,3 +43,9 @@ void ToastCommon::keepAnim(ui::Component* node, const tween::SequencePtr& normal
     keep->appendCallback(std::move(onFinish));
     keep->setIgnoreTimeScale(ignoreTimeScale).setAutoKill(false).setTarget(owner);
 }
+
+void ToastCommon::resetNode(ui::Component* node) {
+    if (!node) return;
+    node->setPosition(0, 0);
+    node->setAlpha(0);
+}

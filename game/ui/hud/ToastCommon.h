@@ -29,6 +29,20 @@ struct ToastCommon {
     // restarting it after that; `onFinish` runs at its end.
     static void keepAnim(ui::Component* node, const tween::SequencePtr& normal, tween::SequencePtr& keep,
                          bool ignoreTimeScale, const engine::Lifetime* owner, std::function<void()> onFinish);
+    // Starts an item's normal animation from the top, pausing what still runs of it.
+    template <class Item>
+    static void play(Item& item) {
+        if (!item.isDone) {
+            if (item.normalTween) item.normalTween->pause();
+            if (item.keepTween) item.keepTween->pause();
+        }
+        item.isDone = false;
+        item.setVisible(true);
+        item.resetNode();
+        if (item.normalTween) item.normalTween->restart();
+    }
+    // Puts a toast's moving node back at its start, transparent.
+    static void resetNode(ui::Component* node);
     // The queue's item for a new toast. An unfinished item that `same` matches gets its
     // keep animation and null comes back. Otherwise the oldest item is reused when the
     // queue is full, or a new one is built under `center`, and it goes first in `list`.

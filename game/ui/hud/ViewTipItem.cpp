@@ -64,16 +64,7 @@ void ViewTipItem::setText(const std::string& text) {
     }
 }
 
-void ViewTipItem::play() {
-    if (!isDone) {
-        if (normalTween) normalTween->pause();
-        if (keepTween) keepTween->pause();
-    }
-    isDone = false;
-    setVisible(true);
-    resetNode();
-    if (normalTween) normalTween->restart();
-}
+void ViewTipItem::play() { ToastCommon::play(*this); }
 
 void ViewTipItem::keepAnim() {
     engine::Ref<ViewTipItem> self(this);
@@ -84,12 +75,7 @@ void ViewTipItem::keepAnim() {
     if (ui::TextField* label = textLabel.get()) label->setText(m_text);
 }
 
-void ViewTipItem::resetNode() {
-    if (ui::Component* node = animNode.get()) {
-        node->setPosition(0, 0);
-        node->setAlpha(0);
-    }
-}
+void ViewTipItem::resetNode() { ToastCommon::resetNode(animNode.get()); }
 
 void ViewTipItem::onActionFinish() {
     setVisible(false);

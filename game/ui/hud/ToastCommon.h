@@ -1,6 +1,6 @@
 #pragma once
 // What the two toast queues (ViewTipItem, IconAmountTipItem) share: their constants, the
-// queue node on the director's TOP layer and the label fitting.
+// queue node on the director's TOP layer, the label fitting and the queue and animation steps.
 #include <functional>
 #include <string>
 #include <vector>

@@ -15,6 +15,7 @@
 #include "game/channel/ChannelSettings.h"
 #include "game/startup/GameBoot.h"
 #include "game/state/mItem.h"
+#include "game/state/mgrBuilding.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrGuide.h"
 #include "game/state/mgrOfflineReward.h"
@@ -150,9 +151,12 @@ TEST_F(HudBoot, NewPlayerSeesTheHudWithTheFirstInterfaceGuideOnceTheMapIsReady) 
 TEST_F(HudBoot, ReturningPlayerGetsOfflineRewardThenSignInThenTheHudWithItsQuest) {
     ASSERT_NE(bootToHud(), nullptr);
     ASSERT_TRUE(host->runUntil([this] { return mapReady; }, 60 * 30));
-    // Every main stage guide done; the offline stamps run from now on.
+    // Every main stage guide done (the offline stamps run from now on), and the building
+    // that opens the sign-in hub function unlocked.
     mgrGame::currSaveInfo.bAllStageGuideCompleted = true;
     mgrGame::saveRecord();
+    mgrBuilding::markUnlockedBuildingId(8009);
+    mgrBuilding::saveRecord();
     seconds(3);
 
     PanelGame* hud = rebootLater(3600);

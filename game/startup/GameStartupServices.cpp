@@ -37,6 +37,7 @@
 #include "game/ui/dialogs/PanelPrivacyTip.h"
 #include "game/ui/hud/IconAmountTipItem.h"
 #include "game/ui/hud/PanelGame.h"
+#include "game/ui/hud/ViewJumpGameSingle.h"
 #include "game/ui/hud/ViewTipItem.h"
 #include "platform/engine/GameObject.h"
 
@@ -101,6 +102,12 @@ void GameStartupServices::initStatistics() {
     // The framework's panels and the statistics rows ask the guide through these hooks.
     PanelHooks::isAllGuideFinished = [] { return mgrGuide::isAllGuideFinished(); };
     PanelHooks::isGuiding = [] { return mgrGuide::isGuiding(); };
+    // The jump icon the panel base puts into a panel's "comJumpSingle" child.
+    PanelHooks::createJumpGameSingle = []() -> ui::Node* {
+        auto* view = ui::make<ViewJumpGameSingle>();
+        view->create(nullptr);
+        return view;
+    };
 }
 
 void GameStartupServices::addAdManager(engine::GameObject& host) {

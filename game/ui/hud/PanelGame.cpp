@@ -305,10 +305,6 @@ void PanelGame::firstHandleOnLoaded() {
     startGuide();
 }
 
-// The start-up chain's last step: the HUD becomes visible. The offline-reward and sign-in
-// links come with the HUD's start-up chain.
-void PanelGame::startGuide() { rootNode()->setAlpha(1); }
-
 // ---- parts of the HUD that come with its hub, timer, events and widgets ----
 
 void PanelGame::updateButtonState() {}
@@ -319,21 +315,8 @@ void PanelGame::refreshOneSecTimer(float) {}
 void PanelGame::tryShowAutoPopInt() {}
 void PanelGame::initCameraScale() {}
 void PanelGame::doClickButtonCameraScale(float) {}
-void PanelGame::tryReceiveOfflineReward(std::function<void()> callback) {
-    if (callback) callback();
-}
-void PanelGame::tryReceiveSign(std::function<void()> callback) {
-    if (callback) callback();
-}
-void PanelGame::onMsgGuideOpenPanelSign() {}
-void PanelGame::onMsgBuildingCameraWordGuide(const std::any&) {}
 void PanelGame::onMsgShortcutState() {}
-void PanelGame::onMsgMainRoleReceiveMoney(const std::any&) {}
-void PanelGame::onMsgReduceItemCount(const std::any&) {}
-void PanelGame::onMsgStageGuideStart() {}
-void PanelGame::onMsgStageGuideComplete() { adaptHubFunc(); }
 void PanelGame::onMsgLaunchRewardResult() {}
-void PanelGame::onMsgCurrentStageLevelChanged() {}
 
 // ---- clicks ----
 

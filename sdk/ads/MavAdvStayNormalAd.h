@@ -10,10 +10,12 @@
 #include <string>
 
 #include "sdk/ads/MavAdvCallbacks.h"
+#include "sdk/ads/MavAdvHandleCallbacks.h"
 #include "sdk/core/MavJson.h"
 
 template <class F>
-class MavAdvStayNormalAd : public F::Handle, public std::enable_shared_from_this<MavAdvStayNormalAd<F>> {
+class MavAdvStayNormalAd : public MavAdvHandleCallbacks<typename F::Handle>,
+                           public std::enable_shared_from_this<MavAdvStayNormalAd<F>> {
 public:
     // (request data, answer, close-back); the banner family's items take no close-back.
     using ShowCall = std::function<void(const MavJson& data, MavAdvResultCallback answer, MavAdvCallback closeBack)>;
@@ -21,11 +23,6 @@ public:
     static inline const std::string TAG = F::kHandleTag;
 
     explicit MavAdvStayNormalAd(std::string arg_) : arg(std::move(arg_)) {}
-
-    void onError(MavAdvErrorCallback callback) override { onErrorCallback = std::move(callback); }
-    void onShow(MavAdvCallback callback) override { onShowCallback = std::move(callback); }
-    void onClick(MavAdvCallback callback) override { onClickCallback = std::move(callback); }
-    void onClose(MavAdvCallback callback) override { onCloseCallback = std::move(callback); }
 
     void show(const MavJson& data) override {
         if (isShowing || !showCall) return;
@@ -39,9 +36,9 @@ public:
             if (!self) return;
             if (error) {
                 self->isShowing = false;
-                if (self->onErrorCallback) self->onErrorCallback(*error);
-            } else if (self->onShowCallback) {
-                self->onShowCallback();
+                self->reportError(*error);
+            } else {
+                report(self->onShowCallback);
             }
         };
         MavAdvCallback closeBack;
@@ -50,7 +47,7 @@ public:
                 auto self = weak.lock();
                 if (!self || !self->isShowing) return;
                 self->isShowing = false;
-                if (self->onCloseCallback) self->onCloseCallback();
+                report(self->onCloseCallback);
             };
         }
         ShowCall call = showCall;  // the call may destroy this handle's bindings
@@ -60,8 +57,8 @@ public:
     void close() override {
         if (!isShowing) return;
         isShowing = false;
-        if (closeCall) closeCall();
-        if (onCloseCallback) onCloseCallback();
+        report(closeCall);
+        report(this->onCloseCallback);
     }
 
     void destroy() override {
@@ -79,8 +76,8 @@ public:
     ShowCall showCall;
     MavAdvCallback closeCall;
     MavAdvCallback destroyCall;
-    MavAdvErrorCallback onErrorCallback;
-    MavAdvCallback onShowCallback;
-    MavAdvCallback onClickCallback;
-    MavAdvCallback onCloseCallback;
+    // The owner's callbacks are those of MavAdvHandleCallbacks.
+
+private:
+    using MavAdvHandleCallbacks<typename F::Handle>::report;
 };

@@ -14,6 +14,8 @@
 #include "devtools/components/TestTools.h"
 #include "framework/config/db.h"
 #include "framework/res/ResLoader.h"
+#include "game/startup/GameBoot.h"
+#include "platform/net/Http.h"
 #include "game/state/mItem.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
@@ -216,6 +218,32 @@ TEST_F(DevAids, FrameRateOverlayMeasuresTwiceASecondInRealTime) {
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"FPS:60", "FPS:20"}));
     (void)fps;
+}
+
+}  // namespace
+}  // namespace colony::test
+
+namespace colony::test {
+namespace {
+
+// The demo content's template, loaded from the packed bundles of a booted game.
+class MainTestOnContent : public World {
+protected:
+    void TearDown() override {
+        net::Http::shutdown();
+        World::TearDown();
+    }
+};
+
+TEST_F(MainTestOnContent, LoadsTheDemoTemplateFromTheBundles) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+    host->createObject("test")->addComponent<MainTest>()->StartGame();
+    ASSERT_TRUE(host->runUntil([this] { return log->contains("loaded "); }, 60 * 10)) << log->dump();
+    EXPECT_TRUE(log->contains(engine::LogLevel::Info, "loaded suc")) << log->dump();
+    EXPECT_NE(engine::GameObject::find("Sphere"), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// The immediate-mode GUI pass: after the frame's updates, only started, active and enabled
-// components draw, in creation order, and the record holds the last frame's calls.
+// The immediate-mode GUI pass (after the frame's updates, only started, active and enabled
+// components draw, in creation order; the record holds the last frame's calls) and the
+// particle start-lifetime curve read from template fields.
 #include <gtest/gtest.h>
 
 #include "platform/engine/Gui.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Template.h"
 #include "support/World.h"
 
 using colony::test::World;
@@ -40,6 +43,28 @@ TEST_F(World, GuiPassRecordsTheLastFrameOfEveryActiveDrawerInOrder) {
     frames(1);
     EXPECT_TRUE(engine::Gui::calls().empty());
     EXPECT_EQ(engine::Gui::lastLabel(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(World, ParticleStartLifetimeComesFromTemplateFields) {
+    auto* go = engine::instantiate(nlohmann::json::parse(R"({"name": "fx", "components": [
+        {"type": "ParticleSystem", "playOnAwake": false, "startLifetimeMode": 3, "startLifetime": 2.5,
+         "startLifetimeMin": 1, "startLifetimeMax": 4}]})"));
+    auto* ps = go->getComponent<engine::ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->startLifetime.mode, engine::MinMaxCurve::Mode::TwoConstants);
+    EXPECT_FLOAT_EQ(ps->startLifetime.constant, 2.5f);
+    EXPECT_FLOAT_EQ(ps->startLifetime.constantMin, 1);
+    EXPECT_FLOAT_EQ(ps->startLifetime.constantMax, 4);
+    EXPECT_STREQ(engine::minMaxCurveModeName(ps->startLifetime.mode), "TwoConstants");
+
+    auto* bad = engine::instantiate(nlohmann::json::parse(
+        R"({"name": "fx2", "components": [{"type": "ParticleSystem", "startLifetimeMode": 7}]})"));
+    EXPECT_EQ(bad->getComponent<engine::ParticleSystem>()->startLifetime.mode, engine::MinMaxCurve::Mode::Constant)
+        << "an unknown mode keeps the default";
 }
 
 }  // namespace

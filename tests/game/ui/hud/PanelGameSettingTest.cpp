@@ -24,7 +24,7 @@ struct FakeMenu {
             return true;
         });
     }
-    ~FakeMenu() { DebugMenuHook::open = nullptr; }
+    ~FakeMenu() { DebugMenuHook::install(nullptr); }
 };
 
 class SettingButton : public UiGameWorld {
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(SettingButton, WithoutTheDeveloperToolsTheEntryPointOpensNothing) {
-    EXPECT_FALSE(DebugMenuHook::open);
+    EXPECT_FALSE(DebugMenuHook::installed());
     EXPECT_FALSE(DebugMenuHook::openDebugMenu());
 }
 

@@ -1,6 +1,7 @@
 #include "framework/view/RegisterKez.h"
 
 #include <map>
+#include <string_view>
 
 #include "platform/engine/Log.h"
 #include "platform/ui/Component.h"
@@ -65,7 +66,12 @@ void RegisterKez::registerClass() {
     for (const auto& row : rows()) {
         auto it = classes().find(row.className);
         if (it == classes().end()) {
-            engine::Log::warning(std::string("RegisterKez: no class ") + row.className + " for " + row.url);
+            // The "debug" items belong to the developer tools, which a build may leave out.
+            std::string line = std::string("RegisterKez: no class ") + row.className + " for " + row.url;
+            if (std::string_view(row.url).rfind("ui://debug/", 0) == 0)
+                engine::Log::info(line);
+            else
+                engine::Log::warning(line);
             continue;
         }
         ui::ObjectFactory::setPackageItemExtension(row.url, it->second);

@@ -7,7 +7,8 @@
 //
 // The classes live in the game; each registers its creator under its class name with
 // REGISTER_KEZ_CLASS(Type) in its .cpp file. A row whose class is not registered when
-// registerClass() runs is logged and left to the toolkit.
+// registerClass() runs is logged (a warning; an info line for the "debug" items of the
+// developer tools, which a build may leave out) and left to the toolkit.
 #include <array>
 #include <memory>
 #include <string>

@@ -56,6 +56,11 @@ public:
     virtual void onCollisionExit(Collider&) {}
     virtual void onApplicationPause(bool) {}
     virtual void onApplicationFocus(bool) {}
+    // The immediate-mode GUI pass of the frame (see Gui.h).
+    virtual void onGUI() {}
+    // The editor's validation notice: sent after the component's values were edited
+    // (by a tool or a test); nothing in a running game sends it.
+    virtual void onValidate() {}
     // Animation events fired by an animator on the same object.
     virtual void onAnimationEvent(const std::string&) {}
 

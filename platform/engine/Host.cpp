@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
@@ -215,6 +216,14 @@ void Host::step(float dt) {
 
     runHooks(Phase::UiTimers);
     runHooks(Phase::Tweens);
+
+    Gui::beginPass();
+    n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->onGUI();
+    }
+
     runHooks(Phase::EndOfFrame);
     endOfFrame();
     inFrame_ = false;

@@ -12,7 +12,9 @@
 //   7. Contacts hooks (trigger and collision contacts)
 //   8. lateUpdate of every active and enabled component
 //   9. UiTimers hooks, then Tweens hooks
-//  10. end of frame: deferred destruction, then memory of destroyed objects is freed
+//  10. immediate-mode GUI pass: onGUI of every started, active and enabled component,
+//      in creation order (engine::Gui records the calls)
+//  11. end of frame: deferred destruction, then memory of destroyed objects is freed
 // One Host is current at a time (the latest constructed); its services hold world state,
 // so a fresh Host is a fresh world.
 #include <functional>

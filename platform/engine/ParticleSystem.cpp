@@ -91,11 +91,55 @@ void ParticleSystem::update() {
     }
 }
 
+const char* minMaxCurveModeName(MinMaxCurve::Mode mode) {
+    switch (mode) {
+        case MinMaxCurve::Mode::Constant: return "Constant";
+        case MinMaxCurve::Mode::Curve: return "Curve";
+        case MinMaxCurve::Mode::TwoCurves: return "TwoCurves";
+        case MinMaxCurve::Mode::TwoConstants: return "TwoConstants";
+    }
+    return "Constant";
+}
+
+namespace {
+// The start-lifetime curve's members as template fields of the particle system.
+template <float MinMaxCurve::*M>
+FieldDesc lifetimeField(std::string name) {
+    return FieldDesc{std::move(name), "float",
+                     [](const void* obj, const FieldContext&) -> Json {
+                         return static_cast<const ParticleSystem*>(obj)->startLifetime.*M;
+                     },
+                     [](void* obj, const Json& j, const FieldContext&) {
+                         if (!j.is_number()) return false;
+                         static_cast<ParticleSystem*>(obj)->startLifetime.*M = j.get<float>();
+                         return true;
+                     }};
+}
+
+FieldDesc lifetimeModeField() {
+    return FieldDesc{"startLifetimeMode", "int32",
+                     [](const void* obj, const FieldContext&) -> Json {
+                         return static_cast<int>(static_cast<const ParticleSystem*>(obj)->startLifetime.mode);
+                     },
+                     [](void* obj, const Json& j, const FieldContext&) {
+                         if (!j.is_number_integer()) return false;
+                         int m = j.get<int>();
+                         if (m < 0 || m > 3) return false;
+                         static_cast<ParticleSystem*>(obj)->startLifetime.mode = static_cast<MinMaxCurve::Mode>(m);
+                         return true;
+                     }};
+}
+}  // namespace
+
 const FieldList* ParticleSystem::templateFields() const {
     static const FieldList f{field("duration", &ParticleSystem::duration), field("loop", &ParticleSystem::loop),
                              field("playOnAwake", &ParticleSystem::playOnAwake),
                              field("simulationSpeed", &ParticleSystem::simulationSpeed),
-                             field("useUnscaledTime", &ParticleSystem::useUnscaledTime)};
+                             field("useUnscaledTime", &ParticleSystem::useUnscaledTime),
+                             lifetimeModeField(),
+                             lifetimeField<&MinMaxCurve::constant>("startLifetime"),
+                             lifetimeField<&MinMaxCurve::constantMin>("startLifetimeMin"),
+                             lifetimeField<&MinMaxCurve::constantMax>("startLifetimeMax")};
     return &f;
 }
 

@@ -13,8 +13,22 @@ namespace engine {
 
 class ParticleSystemRenderer;
 
+// A value of the main module given as a constant, a curve, two curves or two constants;
+// only the constants are kept (curves are not evaluated headless).
+struct MinMaxCurve {
+    enum class Mode { Constant = 0, Curve = 1, TwoCurves = 2, TwoConstants = 3 };
+    Mode mode = Mode::Constant;
+    float constant = 0;
+    float constantMin = 0;
+    float constantMax = 0;
+};
+const char* minMaxCurveModeName(MinMaxCurve::Mode mode);
+
 class ParticleSystem : public Component {
 public:
+    // Lifetime of each particle at its birth (template fields "startLifetime",
+    // "startLifetimeMode" 0..3, "startLifetimeMin", "startLifetimeMax").
+    MinMaxCurve startLifetime{MinMaxCurve::Mode::Constant, 5, 0, 5};
     float duration = 5;
     bool loop = true;
     bool playOnAwake = true;

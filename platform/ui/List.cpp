@@ -89,15 +89,25 @@ float List::itemExtent() const {
     return size + gap_;
 }
 
+int List::rowCount() const {
+    int c = columnCount();
+    return (numItems_ + c - 1) / c;
+}
+
 int List::visibleCount() const {
     float ext = itemExtent();
     if (ext <= 0 || viewExtent() <= 0) return numItems_;
     int fit = static_cast<int>(std::ceil(viewExtent() / ext)) + 1;
-    return std::min(numItems_, fit);
+    return std::min(numItems_, fit * columnCount());
 }
 
 void List::setVirtual() {
     virtual_ = true;
+    setNumItems(numItems_);
+}
+
+void List::setColumnCount(int columns) {
+    columns_ = std::max(1, columns);
     setNumItems(numItems_);
 }
 
@@ -111,7 +121,7 @@ void List::setNumItems(int n) {
     }
     while (numChildren() > want) removeChildToPoolAt(numChildren() - 1);
     while (numChildren() < want) addItemFromPool();
-    float maxScroll = std::max(0.0f, numItems_ * itemExtent() - gap_ - viewExtent());
+    float maxScroll = std::max(0.0f, rowCount() * itemExtent() - gap_ - viewExtent());
     scroll_ = std::clamp(scroll_, 0.0f, maxScroll);
     render();
 }
@@ -119,8 +129,8 @@ void List::setNumItems(int n) {
 void List::scrollToView(int index, bool setFirst) {
     if (index < 0 || index >= numItems_) return;
     float ext = itemExtent();
-    float start = index * ext, end = start + ext - gap_;
-    float maxScroll = std::max(0.0f, numItems_ * ext - gap_ - viewExtent());
+    float start = static_cast<float>(index / columnCount()) * ext, end = start + ext - gap_;
+    float maxScroll = std::max(0.0f, rowCount() * ext - gap_ - viewExtent());
     if (setFirst || start < scroll_) scroll_ = start;
     else if (end > scroll_ + viewExtent()) scroll_ = end - viewExtent();
     scroll_ = std::clamp(scroll_, 0.0f, maxScroll);
@@ -142,10 +152,14 @@ int List::itemIndexToChildIndex(int itemIndex) const {
 void List::layoutItems() {
     float ext = itemExtent();
     int base = virtual_ ? first_ : 0;
+    int columns = columnCount();
+    float columnWidth = numChildren() > 0 ? getChildAt(0)->width() : 0;
     for (int i = 0; i < numChildren(); ++i) {
         Node* c = getChildAt(i);
-        float at = (base + i) * ext - scroll_;
-        if (layout_ == ListLayout::SingleColumn) c->setPosition(c->x(), at);
+        int index = base + i;
+        float at = static_cast<float>(index / columns) * ext - scroll_;
+        if (columns > 1) c->setPosition(static_cast<float>(index % columns) * columnWidth, at);
+        else if (layout_ == ListLayout::SingleColumn) c->setPosition(c->x(), at);
         else c->setPosition(at, c->y());
     }
 }
@@ -155,13 +169,16 @@ void List::render() {
     first_ = 0;
     if (virtual_ && ext > 0) {
         int maxFirst = std::max(0, numItems_ - numChildren());
-        first_ = std::clamp(static_cast<int>(std::floor(scroll_ / ext)), 0, maxFirst);
+        int columns = columnCount();
+        first_ = std::clamp(static_cast<int>(std::floor(scroll_ / ext)) * columns, 0, maxFirst);
     }
     layoutItems();
     if (!itemRenderer) return;
     engine::Ref<Node> self(this);
     int shown = numChildren();
     for (int i = 0; i < shown && self && i < numChildren(); ++i) itemRenderer(childIndexToItemIndex(i), getChildAt(i));
+    // The renderer may size the items; columns follow the first one's width.
+    if (self && columnCount() > 1) layoutItems();
 }
 
 void List::dispose() {

@@ -5,7 +5,10 @@
 // Setting numItems makes the children match the count (extra items go back to the pool,
 // missing ones come from it) and calls the item renderer for every shown item. In virtual
 // mode only the items that fit in the view (plus one) exist, and the renderer gets the
-// data index of each; scrollToView moves the window. A click on an item sends ClickItem
+// data index of each; scrollToView moves the window. A single-column list in virtual
+// mode may lay its items out in several columns (setColumnCount): item i then sits in
+// row i / columns, column i % columns, each column as wide as the first item, and the
+// window holds whole rows. A click on an item sends ClickItem
 // to the list's listeners with the item node as the payload (EventContext::data, Node*).
 #include <functional>
 #include <map>
@@ -37,6 +40,9 @@ public:
     void setNumItems(int n);
     void setVirtual();
     bool isVirtual() const { return virtual_; }
+    // Columns of a virtual single-column list (at least 1; other lists keep 1).
+    int columnCount() const { return virtual_ && layout_ == ListLayout::SingleColumn ? columns_ : 1; }
+    void setColumnCount(int columns);
     // Scrolls so that the item of this data index is in view.
     void scrollToView(int index, bool setFirst = false);
     float scrollPos() const { return scroll_; }
@@ -64,6 +70,7 @@ private:
     float itemExtent() const;
     float viewExtent() const { return layout_ == ListLayout::SingleColumn ? height() : width(); }
     int visibleCount() const;
+    int rowCount() const;
     void hookItem(Node* item);
     void layoutItems();
     void render();
@@ -73,6 +80,7 @@ private:
     float gap_ = 0;
     int numItems_ = 0;
     bool virtual_ = false;
+    int columns_ = 1;
     float scroll_ = 0;
     int first_ = 0;
     std::map<std::string, std::vector<engine::Ref<Node>>> pool_;

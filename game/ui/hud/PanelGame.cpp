@@ -4,6 +4,7 @@
 
 #include "framework/Main.h"
 #include "framework/config/db.h"
+#include "framework/config/tez_db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Tools.h"
@@ -16,6 +17,8 @@
 #include "game/channel/mgrVideoRecorder.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrSound.h"
+#include "game/ui/DebugMenuHook.h"
+#include "game/ui/dialogs/PanelSetting.h"
 #include "game/ui/hud/CustomJoyStick.h"
 #include "game/ui/hud/CustomMachineBuildingProgress.h"
 #include "game/ui/hud/CustomOnceQuest.h"
@@ -331,7 +334,6 @@ PANEL_GAME_CLICK(buttonNaiKeSkin)
 PANEL_GAME_CLICK(buttonSuperAnt)
 PANEL_GAME_CLICK(buttonResearch)
 PANEL_GAME_CLICK(buttonBackHome)
-PANEL_GAME_CLICK(buttonSetting)
 PANEL_GAME_CLICK(buttonRanking)
 PANEL_GAME_CLICK(buttonLaunchReward)
 PANEL_GAME_CLICK(buttonRewardJump)
@@ -347,3 +349,11 @@ PANEL_GAME_CLICK(buttonStartGame)
 PANEL_GAME_CLICK(buttonTestAdCarry)
 PANEL_GAME_CLICK(buttonTestAdSpeed)
 #undef PANEL_GAME_CLICK
+
+// Under the remote switch the button opens the developer menu; a build without the
+// developer tools opens none, and the player gets the settings as with the switch off.
+void PanelGame::on_click_buttonSetting() {
+    engine::Log::info("---> on_click_buttonSetting");
+    if (db::tez_db::b_click_setting_show_debug == 1 && DebugMenuHook::openDebugMenu()) return;
+    Director::openPanelByQuene<PanelSetting>();
+}

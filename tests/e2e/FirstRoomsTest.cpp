@@ -3,11 +3,15 @@
 // room 8002 dug open.
 #include <algorithm>
 
+#include "framework/core/BASE_MSG.h"
+#include "framework/core/MavEventDispatcher.h"
+#include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/GameTimeline.h"
 #include "game/startup/ScriptPlayer.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrGame.h"
+#include "game/ui/hud/PanelGame.h"
 #include "game/world/places/stageBase.h"
 #include "platform/net/Http.h"
 #include "support/World.h"
@@ -80,6 +84,26 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->findInDescendants("Building_8001_IncubateDig"), nullptr);
     EXPECT_NE(map->findInDescendants("Building_8002_EnemyRoad"), nullptr);
+}
+
+TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ScriptPlayer script;
+    ASSERT_TRUE(script.parse("0 tap PanelGame/cc_buttonSign\n0.5 tap PanelGame/cc_noSuchNode\n", "tap.txt", &error)) << error;
+    std::string out;
+    script.output = [&out](const std::string& s) { out += s; };
+    int clicks = 0;
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED, [&clicks] {
+        PanelGame* panel = Director::findPanel<PanelGame>();
+        ui::Component* root = panel && panel->getResNode() ? panel->getResNode() : panel;
+        if (ui::Node* button = root ? root->getChild("cc_buttonSign") : nullptr)
+            button->onClick([&clicks](ui::EventContext&) { ++clicks; });
+    });
+    GameBoot::play(*host, &script, nullptr, std::nullopt);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(out.find("tap PanelGame/cc_noSuchNode: no such node"), std::string::npos) << out;
 }
 
 }  // namespace

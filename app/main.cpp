@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/save/FileRecord.h"
 #include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
+#include "game/startup/GameTimeline.h"
+#include "game/startup/ScriptPlayer.h"
 #include "game/state/mItem.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/Http.h"
@@ -22,17 +26,20 @@ constexpr const char* kWorkDir = "build/run";
 
 void usage(FILE* out) {
     std::fprintf(out,
-                 "usage: colony [--content DIR] [--seconds N] [--help]\n"
+                 "usage: colony [--content DIR] [--seconds N] [--script FILE] [--seed N] [--fresh | --record FILE]\n"
+                 "              [--help]\n"
                  "  --content DIR   content pack to load (default: content)\n"
-                 "  --seconds N     seconds of game time to run (default: 10)\n");
+                 "  --seconds N     seconds of frame time to run (default: 10; with a script, until 1 s\n"
+                 "                  after its last line)\n"
+                 "  --script FILE   plays an input script, timed from the moment the map is ready\n"
+                 "  --seed N        seeds the random generator\n"
+                 "  --fresh         starts from an empty save record\n"
+                 "  --record FILE   starts from a copy of a prepared save record\n");
 }
 
 void printEvent(const GameBoot::Event& e) {
-    if (e.kind == "open")
-        std::printf("[%7.2fs] panel opened: %s\n", e.realTime, e.text.c_str());
-    else if (e.kind == "close")
-        std::printf("[%7.2fs] panel closed: %s\n", e.realTime, e.text.c_str());
-    else if (e.kind == "progress")
+    // Panels are printed by the timeline.
+    if (e.kind == "progress")
         std::printf("[%7.2fs] loading %s\n", e.realTime, e.text.c_str());
     else if (e.kind == "handover")
         std::printf("[%7.2fs] WAIT_LOADING_CLOSE (frame %lld)\n", e.realTime, static_cast<long long>(e.frame));
@@ -45,13 +52,18 @@ void printEvent(const GameBoot::Event& e) {
 int main(int argc, char** argv) {
     std::string content = "content";
     double seconds = 10;
+    bool secondsGiven = false;
+    std::string scriptFile, recordFile;
+    std::optional<uint32_t> seed;
+    bool fresh = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
         }
-        if ((a == "--content" || a == "--seconds") && i + 1 >= argc) {
+        if ((a == "--content" || a == "--seconds" || a == "--script" || a == "--seed" || a == "--record") &&
+            i + 1 >= argc) {
             std::fprintf(stderr, "colony: %s needs a value\n", a.c_str());
             return 2;
         }
@@ -64,9 +76,42 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "colony: --seconds takes a non-negative number, got '%s'\n", argv[i]);
                 return 2;
             }
+            secondsGiven = true;
+        } else if (a == "--script") {
+            scriptFile = argv[++i];
+        } else if (a == "--record") {
+            recordFile = argv[++i];
+        } else if (a == "--fresh") {
+            fresh = true;
+        } else if (a == "--seed") {
+            char* end = nullptr;
+            const unsigned long long v = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end != '\0' || argv[i][0] == '-' || v > std::numeric_limits<uint32_t>::max()) {
+                std::fprintf(stderr, "colony: --seed takes a whole number from 0 to 4294967295, got '%s'\n", argv[i]);
+                return 2;
+            }
+            seed = static_cast<uint32_t>(v);
         } else {
             std::fprintf(stderr, "colony: unknown option '%s'\n", a.c_str());
             usage(stderr);
+            return 2;
+        }
+    }
+    if (fresh && !recordFile.empty()) {
+        std::fprintf(stderr, "colony: --fresh and --record exclude each other\n");
+        return 2;
+    }
+    ScriptPlayer script;
+    std::string error;
+    if (!scriptFile.empty() && !script.load(scriptFile, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    std::optional<std::string> recordText;
+    if (!recordFile.empty()) {
+        recordText = engine::Files::readText(recordFile);
+        if (!recordText) {
+            std::fprintf(stderr, "colony: cannot read the save record '%s'\n", recordFile.c_str());
             return 2;
         }
     }
@@ -75,7 +120,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "colony: content folder '%s' not found\n", content.c_str());
         return 2;
     }
-    std::string error;
     if (!GameBoot::prepare(content, kWorkDir, &error)) {
         std::fprintf(stderr, "colony: %s\n", error.c_str());
         return 2;
@@ -87,16 +131,25 @@ int main(int argc, char** argv) {
         if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "error: %s\n", line.text.c_str());
     });
 
+    if (fresh || recordText) GameBoot::useRecord(recordText);
+
     engine::Host host;
+    GameBoot::startFrameClock();
+    if (seed) engine::Random::seed(*seed);
     GameBoot::onEvent = printEvent;
     if (!GameBoot::boot(&error)) {
         std::fprintf(stderr, "colony: %s\n", error.c_str());
         return 2;
     }
-    host.run(static_cast<float>(seconds));
-
-    std::printf("colony: ran %lld frames, %.2f s of game time, %zu objects\n",
-                static_cast<long long>(engine::Time::frameCount()), engine::Time::time(), host.objects().size());
+    GameTimeline timeline;
+    timeline.onEntry = [](const GameTimeline::Entry& e) { std::printf("[%7.2fs] %s\n", e.t, e.text.c_str()); };
+    timeline.start();
+    const double frameTime =
+        GameBoot::play(host, scriptFile.empty() ? nullptr : &script, &timeline,
+                       secondsGiven ? std::optional<double>(seconds) : std::nullopt);
+    std::printf("colony: ran %lld frames, %.2f s of frame time, %.2f s of game time, %zu objects\n",
+                static_cast<long long>(engine::Time::frameCount()), frameTime, engine::Time::time(),
+                host.objects().size());
     std::string open;
     for (PanelBase* p : Director::getPanels()) open += (open.empty() ? "" : ", ") + p->viewName;
     std::printf("panels open: %s\n", open.empty() ? "(none)" : open.c_str());
@@ -105,6 +158,9 @@ int main(int argc, char** argv) {
                     static_cast<long long>(mItem::Inst->getItemCountIgnoreAdapt("1")));
     else
         std::printf("coins: -  diamonds: - (the inventory has not started)\n");
+    std::printf("rooms unlocked: %s\n", GameTimeline::roomsUnlocked().c_str());
+    std::printf("guide row: %s\n", GameTimeline::guideRow().c_str());
+    std::printf("ant stack: %s\n", GameTimeline::antStack().c_str());
     std::printf("save record: %s (%s, age %lld)\n", GameBoot::saveRecordLocation().c_str(),
                 !FileRecord::record ? "not loaded" : FileRecord::isNewRecord ? "new" : "reused",
                 static_cast<long long>(FileRecord::getLocalAge()));

@@ -93,6 +93,8 @@ int64_t Tools::nowSecond() { return engine::WallClock::nowTicks() / engine::Wall
 
 int64_t Tools::nowMillisecond() { return engine::WallClock::nowTicks() / engine::WallClock::kTicksPerMillisecond; }
 
+int64_t Tools::monotonicMillisecond() { return engine::WallClock::monotonicMilliseconds(); }
+
 bool Tools::isOneDay(int64_t sec1, int64_t sec2) {
     auto a = dateOfSecond(sec1), b = dateOfSecond(sec2);
     return a.year == b.year && a.month == b.month && a.day == b.day;

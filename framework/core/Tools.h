@@ -41,6 +41,9 @@ public:
     // ---- clock and calendar ----
     static int64_t nowSecond();
     static int64_t nowMillisecond();
+    // Milliseconds of the one monotonic clock (engine::WallClock::monotonicMilliseconds):
+    // for waits within a run; never goes back when the wall clock is set back.
+    static int64_t monotonicMillisecond();
     static bool isOneDay(int64_t sec1, int64_t sec2);
     // sec2 lies in the week of sec1 (Monday 00:00:00 to seven days later, both ends included).
     static bool isOneWeek(int64_t sec1, int64_t sec2);

@@ -52,7 +52,119 @@ std::optional<std::string> readAll(const fs::path& p) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+// ---- template includes ----
+
+struct IncludeExpander {
+    const ContentPacker::IncludeReader& read;
+    std::string* error;
+    bool changed = false;
+
+    static std::string join(const std::string& prefix, const std::string& name) {
+        return prefix.empty() ? name : prefix + "/" + name;
+    }
+
+    // Points every {"ref": p} inside v at the include's place.
+    static void rewriteRefs(nlohmann::json& v, const std::string& place) {
+        if (v.is_object()) {
+            auto it = v.find("ref");
+            if (it != v.end() && it->is_string() && v.size() <= 2) {
+                const std::string p = it->get<std::string>();
+                *it = p.empty() || p == "." ? place : join(place, p);
+            }
+            for (auto& [k, child] : v.items())
+                if (k != "ref") rewriteRefs(child, place);
+        } else if (v.is_array()) {
+            for (auto& child : v) rewriteRefs(child, place);
+        }
+    }
+
+    static void mergeOverrides(nlohmann::json& into, const nlohmann::json& node) {
+        for (const char* key : {"name", "position", "rotation", "scale", "active", "layer", "tag"})
+            if (node.contains(key)) into[key] = node[key];
+        if (auto it = node.find("components"); it != node.end() && it->is_array()) {
+            auto& comps = into["components"];
+            if (!comps.is_array()) comps = nlohmann::json::array();
+            for (const auto& c : *it) {
+                const std::string type = c.value("type", "");
+                auto same = std::find_if(comps.begin(), comps.end(),
+                                         [&](const nlohmann::json& e) { return e.value("type", "") == type; });
+                if (type.empty() || same == comps.end()) {
+                    comps.push_back(c);
+                    continue;
+                }
+                for (auto& [k, v] : c.items()) (*same)[k] = v;
+            }
+        }
+        if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+            auto& kids = into["children"];
+            if (!kids.is_array()) kids = nlohmann::json::array();
+            for (const auto& c : *it) kids.push_back(c);
+        }
+    }
+
+    // Expands node in place; prefix is the path of its parent from the file's root, place
+    // the node's own path ("" for the root).
+    bool expand(nlohmann::json& node, const std::string& place, std::vector<std::string>& stack, bool isRoot) {
+        if (!node.is_object()) return true;
+        if (auto inc = node.find("include"); inc != node.end()) {
+            if (!inc->is_string()) return fail("an include names no asset path");
+            const std::string path = inc->get<std::string>();
+            if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+                std::string chain;
+                for (const auto& s : stack) chain += s + " -> ";
+                return fail("cyclic include " + chain + path);
+            }
+            auto text = read(path);
+            if (!text) return fail("missing include " + path + (stack.empty() ? "" : " (in " + stack.back() + ")"));
+            auto included = nlohmann::json::parse(*text, nullptr, false);
+            if (!included.is_object()) return fail("include " + path + " is not a template");
+            stack.push_back(path);
+            const bool ok = expand(included, "", stack, true);
+            stack.pop_back();
+            if (!ok) return false;
+            std::string finalPlace = place;
+            if (!isRoot) {
+                const std::string name = node.contains("name") ? node["name"].get<std::string>()
+                                                               : included.value("name", std::string());
+                finalPlace = place.substr(0, place.rfind('/') == std::string::npos ? 0 : place.rfind('/'));
+                finalPlace = join(finalPlace, name);
+                rewriteRefs(included, finalPlace);
+            }
+            mergeOverrides(included, node);
+            node = std::move(included);
+            changed = true;
+            return expandChildren(node, isRoot ? "" : finalPlace, stack);
+        }
+        return expandChildren(node, place, stack);
+    }
+
+    bool expandChildren(nlohmann::json& node, const std::string& place, std::vector<std::string>& stack) {
+        auto kids = node.find("children");
+        if (kids == node.end() || !kids->is_array()) return true;
+        for (auto& child : *kids) {
+            if (!child.is_object()) continue;
+            const std::string name = child.value("name", std::string());
+            if (!expand(child, join(place, name), stack, false)) return false;
+        }
+        return true;
+    }
+
+    bool fail(const std::string& why) {
+        if (error) *error = why;
+        return false;
+    }
+};
 }  // namespace
+
+bool ContentPacker::resolveIncludes(nlohmann::json& tmpl, const IncludeReader& read, std::string* error,
+                                    bool* changed) {
+    IncludeExpander ex{read, error};
+    std::vector<std::string> stack;
+    const bool ok = ex.expand(tmpl, "", stack, true);
+    if (changed) *changed = ex.changed;
+    return ok;
+}
 
 std::vector<nlohmann::json> ContentPacker::entriesForFile(const std::string& assetPath, const std::string& bytes) {
     const std::string file = BundleNames::fileNameOf(assetPath);
@@ -208,6 +320,14 @@ std::optional<std::vector<PackedBundle>> ContentPacker::packFolder(const std::st
         if (excluded) continue;
         auto bytes = readAll(root / rel);
         if (!bytes) return fail("cannot read " + rel);
+        if (extensionOf(rel) == ".prefab") {
+            auto tmpl = nlohmann::json::parse(*bytes, nullptr, false);
+            std::string why;
+            bool changed = false;
+            const auto reader = [&root](const std::string& path) { return readAll(root / path); };
+            if (!tmpl.is_discarded() && !resolveIncludes(tmpl, reader, &why, &changed)) return fail(rel + ": " + why);
+            if (changed) bytes = tmpl.dump(1);
+        }
         packer.addFile(rel, *bytes);
     }
     return packer.write(outDir, error);

@@ -11,10 +11,19 @@
 //    "dependencies": {"assets_game_kev_main": ["assets_game_kev_base"], ...},
 //    "exclude": ["Assets/Game/raw", ...]}                  path prefixes left out
 //
+// Template includes: a node {"include": "<asset path>", ...} of a .prefab is replaced at
+// pack time by that template, with the node's name, position, rotation, scale, active,
+// layer and tag, its "components" (fields merged into the first component of the same
+// type, other types appended) and its "children" (appended). References inside the
+// included template are rewritten to the node's place; the node's own overrides refer
+// from the including file's root. A missing or cyclic include fails the pack, naming
+// the path.
+//
 // Asset types by extension: .prefab object template (JSON), .scene scene (JSON),
 // .spriteatlas sprite atlas (JSON), .png/.jpg a texture and a sprite of that name,
 // .mp3/.ogg/.wav audio clip, .mat material, .shadervariants shader variant collection,
 // anything else a text asset. Names starting with "." and ".meta" files are skipped.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,6 +59,13 @@ public:
 
     // Bundle text as written (deterministic: entries in addition order).
     static std::string bundleBytes(const std::string& bundleName, const std::vector<nlohmann::json>& entries);
+
+    // Reads a template's text by asset path; nullopt when there is none.
+    using IncludeReader = std::function<std::optional<std::string>(const std::string& assetPath)>;
+    // Replaces every include node of a template (see above). False with *error on a
+    // missing, unreadable or cyclic include; *changed tells whether anything was included.
+    static bool resolveIncludes(nlohmann::json& tmpl, const IncludeReader& read, std::string* error,
+                                bool* changed = nullptr);
 
     // Packs <contentDir>/Assets into outDir, reading <contentDir>/bundles.json when present.
     static std::optional<std::vector<PackedBundle>> packFolder(const std::string& contentDir,

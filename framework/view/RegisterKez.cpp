@@ -51,6 +51,7 @@ const std::array<RegisterKez::Row, RegisterKez::kClassCount>& RegisterKez::rows(
         {"ui://setting/CustomMusicSlider", "CustomMusicSlider"},
         {"ui://sign/CustomItemSign", "CustomItemSign"},
         {"ui://sign/CustomItemSignLarge", "CustomItemSignLarge"},
+        {"ui://main/CustomScoreBar", "CustomScoreBar"},
     }};
     return r;
 }

@@ -20,7 +20,7 @@ struct RegisterKez {
         const char* url;
         const char* className;
     };
-    static constexpr size_t kClassCount = 36;
+    static constexpr size_t kClassCount = 37;
     static const std::array<Row, kClassCount>& rows();
 
     using Creator = ui::ObjectFactory::Creator;

@@ -1,12 +1,16 @@
 #include "game/startup/GameBoot.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/res/ContentPacker.h"
 #include "framework/save/FileRecord.h"
+#include "game/startup/GameTimeline.h"
+#include "game/startup/ScriptPlayer.h"
+#include "platform/engine/Host.h"
 #include "framework/scene/SceneSplash.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
@@ -14,6 +18,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/WallClock.h"
 #include "sdk/core/MavSdkMiddleware.h"
 
 namespace {
@@ -80,6 +85,48 @@ bool GameBoot::boot(std::string* error) {
         return false;
     }
     return true;
+}
+
+void GameBoot::useRecord(const std::optional<std::string>& recordText) {
+    std::error_code ec;
+    std::filesystem::remove(MavSdkMiddleware::gameFilePath(FileRecord::RECORD_FILE_NAME), ec);
+    if (recordText)
+        engine::Preferences::setString(FileRecord::RECORD_FILE_NAME, *recordText);
+    else
+        engine::Preferences::deleteKey(FileRecord::RECORD_FILE_NAME);
+}
+
+void GameBoot::startFrameClock() {
+    const int64_t now = engine::WallClock::nowTicks();
+    engine::WallClock::setFake(now - now % engine::WallClock::kTicksPerSecond);
+    engine::WallClock::setFollowFrames(true);
+}
+
+double GameBoot::play(engine::Host& host, ScriptPlayer* script, GameTimeline* timeline,
+                      std::optional<double> seconds) {
+    // Shared with the map-ready listener, which outlives this call.
+    struct Clock {
+        double frameTime = 0;
+        std::optional<double> mapReadyAt;
+        bool running = true;
+    };
+    auto clock = std::make_shared<Clock>();
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED, [clock] {
+        if (clock->running && !clock->mapReadyAt) clock->mapReadyAt = clock->frameTime;
+    });
+    double end = seconds ? *seconds : script ? SCRIPT_MAP_WAIT : DEFAULT_SECONDS;
+    for (;;) {
+        if (script && clock->mapReadyAt) {
+            if (!seconds) end = *clock->mapReadyAt + script->lastTime() + 1;
+            script->step(clock->frameTime - *clock->mapReadyAt);
+        }
+        if (clock->frameTime >= end - 1e-9) break;
+        host.step(engine::Host::kDefaultDelta);
+        clock->frameTime += engine::Host::kDefaultDelta;
+        if (timeline) timeline->poll();
+    }
+    clock->running = false;
+    return clock->frameTime;
 }
 
 const std::vector<GameBoot::Event>& GameBoot::events() { return eventList(); }

@@ -17,6 +17,8 @@
 namespace engine {
 class Host;
 }
+class ScriptPlayer;
+class GameTimeline;
 
 class GameBoot {
 public:
@@ -33,9 +35,25 @@ public:
     // Packs contentDir/Assets into workDir/StreamingAssets and sets the folders. False (with
     // *error) when the content folder or the pack cannot be used.
     static bool prepare(const std::string& contentDir, const std::string& workDir, std::string* error);
+    // The save record the next boot starts from (after prepare): none (a fresh player) when
+    // recordText is nullopt, else that record text.
+    static void useRecord(const std::optional<std::string>& recordText);
+    // The runner's local clock: the system time (whole seconds, so that runs of the same
+    // seed and script match) moving with the frames from here on.
+    static void startFrameClock();
     // Starts watching and loads the boot scene on the current host. False (with *error)
     // when the boot scene is missing.
     static bool boot(std::string* error);
+
+    // Steps frames after boot, counting frame time (the sum of the frames' deltas): with
+    // `seconds` that long, else (with a script) until 1 s after the script's last line,
+    // counted from the map-ready event (at most 120 s while the map is not ready), else
+    // 10 s. Plays the script from the map-ready event and polls the timeline after each
+    // frame. Returns the frame time run.
+    static double play(engine::Host& host, ScriptPlayer* script, GameTimeline* timeline,
+                       std::optional<double> seconds);
+    static constexpr double DEFAULT_SECONDS = 10;
+    static constexpr double SCRIPT_MAP_WAIT = 120;
 
     // What happened since boot, in order.
     static const std::vector<Event>& events();

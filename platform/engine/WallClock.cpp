@@ -9,6 +9,15 @@ bool g_fake = false;
 bool g_follow = true;
 int64_t g_fakeTicks = 0;
 double g_fraction = 0;  // sub-tick remainder of frame deltas
+int64_t g_monoTicks = 0;  // the monotonic clock under the fake clock
+double g_monoFraction = 0;
+int64_t g_monoLast = 0;   // last value handed out (never goes back across mode changes)
+
+int64_t steadyTicks() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count() /
+           100;
+}
 
 // Days since 0001-01-01 of a proleptic Gregorian date.
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -50,7 +59,17 @@ int64_t WallClock::nowTicks() {
            sub / 100;
 }
 
+int64_t WallClock::monotonicMilliseconds() {
+    const int64_t ms = (g_fake ? g_monoTicks : steadyTicks()) / kTicksPerMillisecond;
+    if (ms > g_monoLast) g_monoLast = ms;
+    return g_monoLast;
+}
+
 void WallClock::setFake(int64_t ticks) {
+    if (!g_fake)
+        g_monoTicks = g_monoLast * kTicksPerMillisecond;
+    else if (ticks > g_fakeTicks)
+        g_monoTicks += ticks - g_fakeTicks;
     g_fake = true;
     g_fakeTicks = ticks;
     g_fraction = 0;
@@ -60,7 +79,9 @@ void WallClock::setFakeDate(int year, int month, int day, int hour, int minute, 
 }
 void WallClock::advanceSeconds(double seconds) {
     if (!g_fake) setFake(nowTicks());
-    g_fakeTicks += static_cast<int64_t>(seconds * kTicksPerSecond);
+    const auto delta = static_cast<int64_t>(seconds * kTicksPerSecond);
+    g_fakeTicks += delta;
+    if (delta > 0) g_monoTicks += delta;
 }
 void WallClock::setFollowFrames(bool on) { g_follow = on; }
 void WallClock::useSystem() {
@@ -70,7 +91,12 @@ void WallClock::useSystem() {
 bool WallClock::isFake() { return g_fake; }
 
 void WallClock::onFrame(float realDelta) {
-    if (!g_fake || !g_follow) return;
+    if (!g_fake) return;
+    g_monoFraction += static_cast<double>(realDelta) * kTicksPerSecond;
+    const auto monoWhole = static_cast<int64_t>(g_monoFraction);
+    g_monoTicks += monoWhole;
+    g_monoFraction -= static_cast<double>(monoWhole);
+    if (!g_follow) return;
     g_fraction += static_cast<double>(realDelta) * kTicksPerSecond;
     auto whole = static_cast<int64_t>(g_fraction);
     g_fakeTicks += whole;

@@ -20,6 +20,12 @@ struct WallClock {
     static constexpr int64_t kTicksPerDay = kTicksPerSecond * 86'400;
 
     static int64_t nowTicks();
+    // The one monotonic clock of waits within a run (rings, settling times, bar hides), in
+    // milliseconds. On the system clock it is the steady clock; under the fake clock it
+    // moves with every frame's real delta and with every forward step of the fake clock
+    // (setFake, advanceSeconds) and stays put when the fake clock is set back. It never
+    // goes back. Stored times keep the wall clock (nowTicks).
+    static int64_t monotonicMilliseconds();
 
     // Fake clock
     static void setFake(int64_t ticks);

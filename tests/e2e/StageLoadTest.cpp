@@ -61,7 +61,8 @@ TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
     EXPECT_EQ(mgrBambooMap::getCurrBambooMapNo(), 0);
     engine::GameObject* map = stage->showSceneMapObject.get();
     EXPECT_EQ(map->parent(), stage->gameObject());
-    EXPECT_NE(map->findInDescendants("Building_8003_FoodStore"), nullptr);
+    EXPECT_NE(map->findInDescendants("DigUnlock_8001"), nullptr);
+    EXPECT_NE(map->findInDescendants("DigUnlock_8003"), nullptr);
     EXPECT_NE(map->findInDescendants("FightArea_01"), nullptr);
 
     // "MSG_ADAPT_MAP_RES_COMPLETED" half a second after the map was shown.

@@ -2,8 +2,11 @@
 
 #include "framework/core/Format.h"
 #include "framework/core/Pool.h"
+#include "framework/view/RegisterKez.h"
 #include "platform/engine/Log.h"
 #include "platform/tween/NodeTweens.h"
+
+REGISTER_KEZ_CLASS(CustomScoreBar);
 
 void CustomScoreBar::onCreate() {
     engine::Ref<CustomScoreBar> self(this);
@@ -39,4 +42,11 @@ void CustomScoreBar::play(float x, float y, float v) {
     isPlaying = true;
     if (tween) tween->restart();
     if (auto* s = score.get()) s->setText("+" + Format::format("{0}", v));
+}
+
+void CustomScoreBar::dispose() {
+    if (tween) tween->kill();
+    tween.reset();
+    isPlaying = false;
+    CustomComponent::dispose();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // A floating "+N" ("ui://main/CustomScoreBar"): pops up at a screen point and slides to
-// the top. Idle bars wait in the pool under "number". Not among the registered UI
-// classes, so the toolkit never builds the item as this class. Declared ahead with what
-// the alert service calls; the rest comes with the HUD's own work.
+// the top in 0.7 s (scale-up 0.2 s, hold, slide up 0.3 s from 0.4 s). Idle bars wait in
+// the pool under "number"; the item is registered as this class.
 #include <string>
 
 #include "framework/view/CustomComponent.h"
@@ -20,6 +19,8 @@ public:
     void play(float x, float y, float v);
     void onCreate() override;
     void onTweenComplate();
+    // Kills the showing's tween, then the base's disposal (effects first).
+    void dispose() override;
 
     tween::SequencePtr tween;
     bool isPlaying = false;

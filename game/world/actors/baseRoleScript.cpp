@@ -46,7 +46,7 @@ constexpr float kDiscardScale = 0.8f;
 constexpr int64_t kIdleCheckGapMs = 1000;
 constexpr float kHitEffectSeconds = 0.5f;
 
-int64_t nowMs() { return Tools::nowMillisecond(); }
+int64_t nowMs() { return Tools::monotonicMillisecond(); }
 
 bool isSuperEvolved() { return mItem::Inst && mItem::Inst->getItemAmount("512") < 1; }
 }  // namespace

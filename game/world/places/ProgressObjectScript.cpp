@@ -22,14 +22,14 @@ void ProgressObjectScript::tweenToProgress(float value, std::function<void()> ca
     bChanging = true;
     startProgress = progress_;
     targetProgress = value;
-    startTime = Tools::nowMillisecond();
+    startTime = Tools::monotonicMillisecond();
     currChangeDur = std::fabs(targetProgress - startProgress) * totalChangeDur;
     completedCallback = std::move(callback);
 }
 
 void ProgressObjectScript::update() {
     if (!bChanging) return;
-    const float elapsed = static_cast<float>(Tools::nowMillisecond() - startTime);
+    const float elapsed = static_cast<float>(Tools::monotonicMillisecond() - startTime);
     if (elapsed < currChangeDur) {
         setProgress(startProgress + elapsed / currChangeDur * (targetProgress - startProgress));
         return;

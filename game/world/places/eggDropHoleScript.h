@@ -14,4 +14,6 @@ public:
 
     // Refreshes the hole's markers and egg count.
     void adaptHoleUi() { ++adaptHoleUiCount; }
+
+    const engine::FieldList* templateFields() const override;
 };

@@ -38,13 +38,13 @@ void progressHorObjectScript::stopTimeProgress() {
 
 void progressHorObjectScript::setTimerProgressSpeedScale(float scale) {
     timerProgressSpeedScale = scale;
-    speedScaleSetTime_ = Tools::nowMillisecond();
+    speedScaleSetTime_ = Tools::monotonicMillisecond();
 }
 
 void progressHorObjectScript::onTimeStep(float dt) {
     if (!bTimeProgress) return;
     if (timerProgressSpeedScale != DEFAULT_TIMER_PROGRESS_SPEED_SCALE &&
-        Tools::nowMillisecond() - speedScaleSetTime_ >= REVERT_TIMER_PROGRESS_SPEED_SCALE_DUR)
+        Tools::monotonicMillisecond() - speedScaleSetTime_ >= REVERT_TIMER_PROGRESS_SPEED_SCALE_DUR)
         timerProgressSpeedScale = DEFAULT_TIMER_PROGRESS_SPEED_SCALE;
     passedDur += dt * timerProgressSpeedScale;
     if (dur <= 0 || passedDur >= dur) {

@@ -100,3 +100,75 @@ TEST_F(World, ContentPathDependsOnThePlatform) {
     EXPECT_EQ(AppConst::EditorBuildResourcePath(), (std::vector<std::string>{"/data/Game", "/data/Artist", "/data/Art"}));
     EXPECT_FALSE(AppConst::SimulateAssetBundleInEditor());
 }
+
+namespace {
+// Template texts by asset path, for includes.
+ContentPacker::IncludeReader readerOf(std::map<std::string, std::string> files) {
+    return [files = std::move(files)](const std::string& path) -> std::optional<std::string> {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    };
+}
+}  // namespace
+
+TEST(ContentPackerInclude, IncludeTakesTheNodesPlacementAndFieldsAndRewritesItsReferences) {
+    auto read = readerOf({
+        {"Assets/num.prefab", R"({"name": "number", "components": [{"type": "CustomNumberScript", "xGap": 0.02}],
+            "children": [{"name": "showNumber"}]})"},
+        {"Assets/ring.prefab", R"({"name": "ring", "components": [{"type": "Holder", "show": {"ref": "num/showNumber"},
+            "self": {"ref": "."}}], "children": [{"include": "Assets/num.prefab", "name": "num"}]})"},
+    });
+    auto tmpl = nlohmann::json::parse(R"({"name": "map", "children": [{"name": "Room", "children": [
+        {"include": "Assets/ring.prefab", "name": "Ring1", "position": [1, 0, 2], "active": false,
+         "components": [{"type": "Holder", "extra": {"ref": "Room"}}, {"type": "Other"}],
+         "children": [{"name": "added"}]}]}]})");
+    std::string error;
+    bool changed = false;
+    ASSERT_TRUE(ContentPacker::resolveIncludes(tmpl, read, &error, &changed)) << error;
+    EXPECT_TRUE(changed);
+    const auto& ring = tmpl["children"][0]["children"][0];
+    EXPECT_EQ(ring["name"], "Ring1");
+    EXPECT_EQ(ring["position"], nlohmann::json::parse("[1, 0, 2]"));
+    EXPECT_EQ(ring["active"], false);
+    ASSERT_EQ(ring["components"].size(), 2u);
+    const auto& holder = ring["components"][0];
+    EXPECT_EQ(holder["show"]["ref"], "Room/Ring1/num/showNumber");  // nested include, rewritten twice
+    EXPECT_EQ(holder["self"]["ref"], "Room/Ring1");
+    EXPECT_EQ(holder["extra"]["ref"], "Room");  // the overrides refer from the file's root
+    EXPECT_EQ(ring["components"][1]["type"], "Other");
+    ASSERT_EQ(ring["children"].size(), 2u);
+    EXPECT_EQ(ring["children"][0]["name"], "num");
+    EXPECT_EQ(ring["children"][0]["components"][0]["type"], "CustomNumberScript");
+    EXPECT_FALSE(ring["children"][0].contains("include"));
+    EXPECT_EQ(ring["children"][1]["name"], "added");
+}
+
+TEST(ContentPackerInclude, MissingAndCyclicIncludesFailNamingThePath) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* expected;
+    } cases[] = {
+        {"missing", {}, "missing include Assets/a.prefab"},
+        {"cyclic",
+         {{"Assets/a.prefab", R"({"name": "a", "children": [{"include": "Assets/b.prefab"}]})"},
+          {"Assets/b.prefab", R"({"name": "b", "children": [{"include": "Assets/a.prefab"}]})"}},
+         "cyclic include Assets/a.prefab -> Assets/b.prefab -> Assets/a.prefab"},
+        {"not a template", {{"Assets/a.prefab", "[1]"}}, "include Assets/a.prefab is not a template"},
+    };
+    for (const auto& c : cases) {
+        auto tmpl = nlohmann::json::parse(R"({"name": "root", "children": [{"include": "Assets/a.prefab"}]})");
+        std::string error;
+        EXPECT_FALSE(ContentPacker::resolveIncludes(tmpl, readerOf(c.files), &error)) << c.what;
+        EXPECT_EQ(error, c.expected) << c.what;
+    }
+}
+
+TEST_F(World, PackFolderFailsOnAMissingIncludeNamingTheFile) {
+    const fs::path content = fs::path(persistentDir) / "content";
+    put(content / "Assets/Game/res/map.prefab", R"({"name": "m", "children": [{"include": "Assets/Game/res/gone.prefab"}]})");
+    std::string error;
+    EXPECT_FALSE(ContentPacker::packFolder(content.string(), (content / "out").string(), &error));
+    EXPECT_EQ(error, "Assets/Game/res/map.prefab: missing include Assets/Game/res/gone.prefab");
+}

@@ -283,13 +283,14 @@ TEST_F(ViewWorld, RegisteredItemsAreBuiltAsTheirClassNestedAndAsListItems) {
     EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "RegisterKez: no class CustomDiamondBarMain"));
 }
 
-TEST(RegisterKez, HoldsTheThirtySixRowsInOrder) {
+TEST(RegisterKez, HoldsTheThirtySevenRowsInOrder) {
     const auto& rows = RegisterKez::rows();
-    ASSERT_EQ(rows.size(), 36u);
+    ASSERT_EQ(rows.size(), 37u);
     EXPECT_STREQ(rows[0].url, "ui://base/CustomDiamondBarMain");
     EXPECT_STREQ(rows[12].url, "ui://main/CustomMaskLoader");
     EXPECT_STREQ(rows[11].className, "CustomEditorTextrue");
     EXPECT_STREQ(rows[35].url, "ui://sign/CustomItemSignLarge");
+    EXPECT_STREQ(rows[36].url, "ui://main/CustomScoreBar");
     std::set<std::string> urls;
     for (const auto& r : rows) {
         urls.insert(r.url);
@@ -297,5 +298,5 @@ TEST(RegisterKez, HoldsTheThirtySixRowsInOrder) {
         std::string url = r.url;
         EXPECT_EQ(url.substr(url.rfind('/') + 1), r.className);
     }
-    EXPECT_EQ(urls.size(), 36u);
+    EXPECT_EQ(urls.size(), 37u);
 }

@@ -13,6 +13,7 @@
 #include "game/state/mgrAlert.h"
 #include "game/ui/dialogs/PanelDialog.h"
 #include "game/ui/dialogs/PanelItemGet.h"
+#include "framework/view/RegisterKez.h"
 #include "game/ui/hud/CustomScoreBar.h"
 #include "game/ui/hud/IconAnim.h"
 #include "game/ui/hud/ViewTipIcon.h"
@@ -293,14 +294,9 @@ TEST_F(AlertWorld, DownTextReusesItsIconAndGoesAfterTheLatestCall) {
 constexpr const char* kMain = R"({"name": "main", "items": [
   {"name": "CustomScoreBar", "width": 100, "height": 40, "children": [{"name": "cc_score", "type": "text"}]}]})";
 
-TEST_F(AlertWorld, FloatingNumberNeedsTheScoreBarClass) {
+TEST_F(AlertWorld, FloatingNumberShowsThroughTheRegisteredScoreBarClass) {
     addPackage(kMain, "Assets/Game/kev/main/main");
-    // Not registered: the item is built as a plain component, so nothing is shown.
-    mgrAlert::alertNumber({100, 200});
-    EXPECT_TRUE(Director::getLayer(PANEL_LAYER::TOP)->children().empty());
-
-    ui::ObjectFactory::setPackageItemExtension("ui://main/CustomScoreBar",
-                                               [] { return std::unique_ptr<ui::Component>(new CustomScoreBar()); });
+    RegisterKez::registerClass();
     mgrAlert::alertNumber({100, 200});
     auto bars = onLayer<CustomScoreBar>(PANEL_LAYER::TOP);
     ASSERT_EQ(bars.size(), 1u);
@@ -315,6 +311,36 @@ TEST_F(AlertWorld, FloatingNumberNeedsTheScoreBarClass) {
     int v = std::stoi(shown.substr(1));
     EXPECT_GE(v, 1000);
     EXPECT_LE(v, 9999);
+
+    // A second play while the first runs is refused and leaves it alone.
+    bar->play(5, 6, 7);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "number is playing"));
+    EXPECT_EQ(bar->score->text(), shown);
+    EXPECT_FLOAT_EQ(bar->startX, 100);
+
+    // 0.7 s: scale-up, hold, slide to the top; then the bar waits in the pool.
+    seconds(0.75f);
+    EXPECT_FALSE(bar->isPlaying);
+    EXPECT_FLOAT_EQ(bar->y(), 0);
+    mgrAlert::alertNumber({30, 40});
+    EXPECT_EQ(onLayer<CustomScoreBar>(PANEL_LAYER::TOP).size(), 1u) << "the pooled bar is reused";
+    EXPECT_TRUE(bar->isPlaying);
+}
+
+TEST_F(AlertWorld, ADisposedScoreBarStopsItsShowingAndIsNotReused) {
+    addPackage(kMain, "Assets/Game/kev/main/main");
+    RegisterKez::registerClass();
+    mgrAlert::alertNumber({100, 200});
+    engine::Ref<CustomScoreBar> bar(onLayer<CustomScoreBar>(PANEL_LAYER::TOP).at(0));
+    seconds(0.75f);
+    ASSERT_FALSE(bar->isPlaying);  // in the pool now
+    bar->dispose();
+    EXPECT_FALSE(bar);
+    frames(1);
+    mgrAlert::alertNumber({1, 2});
+    auto bars = onLayer<CustomScoreBar>(PANEL_LAYER::TOP);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_TRUE(bars[0]->isPlaying);
 }
 
 TEST_F(AlertWorld, UiEffectPlaysOnTheUiLayerAndGoesAfterASecond) {

@@ -1,0 +1,144 @@
+#include "game/startup/GameTimeline.h"
+
+#include <algorithm>
+
+#include "framework/config/db.h"
+#include "framework/core/BASE_MSG.h"
+#include "framework/core/MavEventDispatcher.h"
+#include "game/state/mItem.h"
+#include "game/state/mgrBuilding.h"
+#include "game/state/mgrGame.h"
+#include "game/ui/hud/CustomNumberScript.h"
+#include "game/world/actors/playerScript.h"
+#include "game/world/places/carryFoodObjectScript.h"
+#include "game/world/places/carryUnlockAreaScript.h"
+#include "game/world/places/stageBase.h"
+#include "platform/engine/Time.h"
+
+namespace {
+std::vector<int32_t> buildingIds() {
+    std::vector<int32_t> ids;
+    if (const auto* rows = db::get_building_db_map())
+        for (const auto& [id, row] : *rows) ids.push_back(std::atoi(id.c_str()));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+playerScript* mainAnt() {
+    stageBase* s = mgrGame::currStageBase.get();
+    return s ? s->mainRoleScript.get() : nullptr;
+}
+}  // namespace
+
+std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
+    static std::vector<std::function<Poll()>> w{
+        // rooms paid
+        [] {
+            return [paid = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                for (int32_t id : buildingIds()) {
+                    const auto* row = db::get_building_db(std::to_string(id));
+                    const bool full = row && row->costMoney > 0 && !mgrBuilding::isUnlockedBuildingId(id) &&
+                                      mgrBuilding::getUnlockBuildingCostedMoney(id) >= row->costMoney;
+                    if (full && !paid[id])
+                        emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
+                    paid[id] = full || paid[id];
+                }
+            };
+        },
+        // dig labels
+        [] {
+            return [shown = std::map<int32_t, std::string>()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                for (auto* area : stage->getComponentsInChildren<carryUnlockAreaScript>(false)) {
+                    CustomNumberScript* n = area->unlockMoneyNumberScript.get();
+                    if (!n || !area->buildingData) continue;
+                    auto [it, fresh] = shown.try_emplace(area->buildingId, n->numberValue());
+                    if (!fresh && it->second == n->numberValue()) continue;
+                    it->second = n->numberValue();
+                    emit("dig area " + std::to_string(area->buildingId) + " label " + n->numberValue());
+                }
+            };
+        },
+        // coins
+        [] {
+            return [last = int64_t(-1)](const std::function<void(std::string)>& emit) mutable {
+                if (!mItem::Inst) return;
+                const int64_t coins = mItem::Inst->getItemCountIgnoreAdapt("2");
+                if (last >= 0 && coins != last) emit("coins " + std::to_string(last) + " -> " + std::to_string(coins));
+                last = coins;
+            };
+        },
+        // the main ant's stack
+        [] {
+            return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
+                if (!mainAnt()) return;
+                const std::string now = antStack();
+                if (now != last) emit("ant stack: " + now);
+                last = now;
+            };
+        },
+    };
+    return w;
+}
+
+void GameTimeline::start() {
+    entries_.clear();
+    polls_.clear();
+    for (auto& make : watchers()) polls_.push_back(make());
+    using D = MavEventDispatcher;
+    D::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED, [this] { add("map ready"); });
+    D::RegisterCommonEvent(BASE_MSG::MSG_STAGE_GUIDE_START,
+                           [this] { add("guide row " + std::to_string(mgrGame::getCurrStageGuidingId()) + " started"); });
+    D::RegisterCommonEvent(BASE_MSG::MSG_STAGE_GUIDE_COMPLETE,
+                           [this] { add("guide row " + std::to_string(mgrGame::getCurrStageGuidingId()) + " completed"); });
+    D::RegisterCommonEvent(BASE_MSG::MSG_UNLOCK_NEW_BUIDING, [this](const std::any& e) {
+        if (const auto* id = std::any_cast<std::string>(&e)) add("room " + *id + " unlocked");
+    });
+    D::RegisterCommonEvent(BASE_MSG::VIEW_MANAGER_VIEW_OPEN, [this](const std::any& e) {
+        if (const auto* name = std::any_cast<std::string>(&e)) add("panel opened: " + *name);
+    });
+    D::RegisterCommonEvent(BASE_MSG::VIEW_MANAGER_VIEW_CLOSE, [this](const std::any& e) {
+        if (const auto* name = std::any_cast<std::string>(&e)) add("panel closed: " + *name);
+    });
+}
+
+void GameTimeline::poll() {
+    for (auto& p : polls_) p([this](std::string text) { add(std::move(text)); });
+}
+
+void GameTimeline::add(std::string text) {
+    entries_.push_back({engine::Time::unscaledTime(), std::move(text)});
+    if (onEntry) onEntry(entries_.back());
+}
+
+std::vector<std::string> GameTimeline::texts() const {
+    std::vector<std::string> out;
+    for (const auto& e : entries_) out.push_back(e.text);
+    return out;
+}
+
+std::string GameTimeline::roomsUnlocked() {
+    std::string out;
+    for (int32_t id : buildingIds())
+        if (mgrBuilding::isUnlockedBuildingId(id)) out += (out.empty() ? "" : ", ") + std::to_string(id);
+    return out.empty() ? "(none)" : out;
+}
+
+std::string GameTimeline::guideRow() {
+    const int32_t id = mgrGame::getCurrStageGuidingId();
+    if (id != 0) return std::to_string(id);
+    return mgrGame::isAllStageGuideCompleted() ? "all done" : "(none)";
+}
+
+std::string GameTimeline::antStack() {
+    playerScript* ant = mainAnt();
+    if (!ant) return "(no ant)";
+    std::string out;
+    for (const auto& ref : ant->carryedGameObjestList) {
+        engine::GameObject* obj = ref.get();
+        auto* food = obj ? obj->getComponent<carryFoodObjectScript>() : nullptr;
+        out += (out.empty() ? "" : " ") + std::to_string(food ? food->getFoodId() : 0);
+    }
+    return out.empty() ? "(empty)" : out;
+}

@@ -1,0 +1,135 @@
+// Plays content/scripts/first-rooms.txt on the real game from a fresh save, as the runner
+// does: the guide's first rows, the dig labels of 8001, the trash can, the build time and
+// room 8002 dug open.
+#include <algorithm>
+
+#include "framework/core/BASE_MSG.h"
+#include "framework/core/MavEventDispatcher.h"
+#include "framework/view/Director.h"
+#include "game/startup/GameBoot.h"
+#include "game/startup/GameTimeline.h"
+#include "game/startup/ScriptPlayer.h"
+#include "game/state/mgrBuilding.h"
+#include "game/state/mgrGame.h"
+#include "game/ui/hud/PanelGame.h"
+#include "game/world/actors/JoyStick.h"
+#include "game/world/actors/playerScript.h"
+#include "game/world/places/stageBase.h"
+#include "platform/net/Http.h"
+#include "support/World.h"
+
+namespace colony::test {
+namespace {
+
+class FirstRooms : public World {
+protected:
+    void TearDown() override {
+        net::Http::shutdown();
+        World::TearDown();
+    }
+    // The frame time of the first entry with that text at or after `from`; -1 when none.
+    double at(const std::string& text, double from = 0) const {
+        for (const auto& e : timeline.entries())
+            if (e.t >= from && e.text == text) return e.t;
+        return -1;
+    }
+    GameTimeline timeline;
+};
+
+TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
+    ScriptPlayer script;
+    std::string error;
+    ASSERT_TRUE(script.load(sourceDir() + "/content/scripts/first-rooms.txt", &error)) << error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    GameBoot::useRecord(std::nullopt);
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    timeline.start();
+    std::string dumped;
+    script.output = [&dumped](const std::string& s) { dumped += s; };
+    const double ran = GameBoot::play(*host, &script, &timeline, std::nullopt);
+
+    const double ready = at("map ready");
+    ASSERT_GE(ready, 0) << log->dump();
+    EXPECT_NEAR(ran, ready + script.lastTime() + 1, 1.0 / 60);
+    // Row 200 runs after the first touch; 8001's label counts down as the ant digs.
+    EXPECT_GE(at("guide row 200 started"), ready);
+    std::vector<std::string> labels;
+    for (const auto& t : timeline.texts())
+        if (t.rfind("dig area 8001 label ", 0) == 0) labels.push_back(t.substr(20));
+    EXPECT_EQ(labels, (std::vector<std::string>{"3", "2", "1", "0"}));
+    const double paid = at("room 8001 paid, building for 5 s");
+    ASSERT_GT(paid, ready);
+    EXPECT_GT(at("guide row 200 completed"), ready);
+    EXPECT_LT(at("guide row 200 completed"), paid);
+    // The room stands after its build time; row 205 waits for it.
+    const double unlocked = at("room 8001 unlocked");
+    EXPECT_NEAR(unlocked - paid, 5, 1.0);
+    EXPECT_GE(at("guide row 205 completed"), unlocked);
+    EXPECT_GE(at("guide row 210 started"), unlocked);
+
+    // The trash can takes the blocks one per 80 ms.
+    std::vector<double> drops;
+    for (size_t i = 1; i < timeline.entries().size(); ++i) {
+        const auto& e = timeline.entries()[i];
+        if (e.text.rfind("ant stack:", 0) != 0 || e.t <= paid || e.t > unlocked) continue;
+        drops.push_back(e.t);
+    }
+    ASSERT_GE(drops.size(), 3u);
+    for (size_t i = 1; i < drops.size(); ++i) EXPECT_NEAR(drops[i] - drops[i - 1], 0.08, 0.02);
+
+    // 8002 dug open.
+    EXPECT_GT(at("room 8002 unlocked"), unlocked);
+    EXPECT_TRUE(mgrBuilding::isUnlockedBuildingId(8002));
+    EXPECT_EQ(GameTimeline::roomsUnlocked(), "8001, 8002");
+    EXPECT_EQ(GameTimeline::antStack(), "(empty)");
+    engine::GameObject* map = mgrGame::currStageBase->showSceneMapObject.get();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->findInDescendants("Building_8001_IncubateDig"), nullptr);
+    EXPECT_NE(map->findInDescendants("Building_8002_EnemyRoad"), nullptr);
+}
+
+TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ScriptPlayer script;
+    ASSERT_TRUE(script.parse("0 tap PanelGame/cc_buttonSign\n0.5 tap PanelGame/cc_noSuchNode\n", "tap.txt", &error)) << error;
+    std::string out;
+    script.output = [&out](const std::string& s) { out += s; };
+    int clicks = 0;
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED, [&clicks] {
+        PanelGame* panel = Director::findPanel<PanelGame>();
+        ui::Component* root = panel && panel->getResNode() ? panel->getResNode() : panel;
+        if (ui::Node* button = root ? root->getChild("cc_buttonSign") : nullptr)
+            button->onClick([&clicks](ui::EventContext&) { ++clicks; });
+    });
+    GameBoot::play(*host, &script, nullptr, std::nullopt);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NE(out.find("tap PanelGame/cc_noSuchNode: no such node"), std::string::npos) << out;
+}
+
+TEST_F(FirstRooms, DragHoldsTheStickForItsTimeAtItsAngle) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ScriptPlayer script;
+    // The first touch starts the camera guide of 8001, which holds the ant a while.
+    ASSERT_TRUE(script.parse("0 touch\n4 drag -90 0.5\n", "drag.txt", &error)) << error;
+    std::optional<engine::Vector3> before;
+    bool heldDuringDrag = false;
+    host->addHook(engine::Phase::EndOfFrame, [&] {
+        stageBase* s = mgrGame::currStageBase.get();
+        if (!s || !s->mainRoleScript) return;
+        if (script.stickHeld() && script.dragEnd > 0 && !before) before = s->mainRoleScript->transform().position();
+        heldDuringDrag = heldDuringDrag || (script.stickHeld() && JoyStick::activeDir);
+    });
+    GameBoot::play(*host, &script, nullptr, std::nullopt);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(heldDuringDrag);
+    EXPECT_FALSE(script.stickHeld()) << "lifted after its 0.5 s";
+    EXPECT_FALSE(JoyStick::activeDir);
+    EXPECT_LT(mgrGame::currStageBase->mainRoleScript->transform().position().x, before->x - 0.5f) << "-90 is left";
+}
+
+}  // namespace
+}  // namespace colony::test

@@ -1,0 +1,52 @@
+// Script files: their lines and the "FILE:LINE: reason" of a bad one; the timing of drags.
+#include <gtest/gtest.h>
+
+#include "game/startup/ScriptPlayer.h"
+#include "support/World.h"
+
+using colony::test::World;
+
+TEST(ScriptPlayer, ReadsTimedActionsAndSkipsCommentsAndBlankLines) {
+    ScriptPlayer p;
+    std::string error;
+    ASSERT_TRUE(p.parse("# first rooms\n0 touch\n\n0.5 drag 90 1.5  # right\n2 walk 1 -2.5\n3 tap PanelGame/btn\n"
+                        "4 key Escape\n5 release\n6 dump\n",
+                        "s.txt", &error))
+        << error;
+    ASSERT_EQ(p.lines().size(), 7u);
+    EXPECT_EQ(p.lines()[1].action, "drag");
+    EXPECT_EQ(p.lines()[1].args, (std::vector<std::string>{"90", "1.5"}));
+    EXPECT_EQ(p.lines()[1].lineNo, 4);
+    EXPECT_DOUBLE_EQ(p.lines()[2].t, 2);
+    EXPECT_DOUBLE_EQ(p.lastTime(), 6);
+}
+
+TEST(ScriptPlayer, ABadLineIsRefusedWithFileLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"x touch", "s.txt:1: 'x' is not a time"},
+        {"-1 touch", "s.txt:1: a time is 0 or more"},
+        {"0 jump", "s.txt:1: unknown action 'jump'"},
+        {"1", "s.txt:1: an action is missing"},
+        {"0 touch\n0 drag 90", "s.txt:2: drag takes 2 argument(s)"},
+        {"0 drag up 1", "s.txt:1: 'up' is not a number"},
+        {"0 drag 90 -1", "s.txt:1: a drag lasts 0 s or more"},
+        {"0 walk 1 nan", "s.txt:1: 'nan' is not a number"},
+        {"0 key NoSuchKey", "s.txt:1: unknown key 'NoSuchKey'"},
+        {"0 tap", "s.txt:1: tap takes 1 argument(s)"},
+        {"2 touch\n1 release", "s.txt:2: lines must be in time order"},
+    };
+    for (const auto& c : cases) {
+        ScriptPlayer p;
+        std::string error;
+        EXPECT_FALSE(p.parse(c.text, "s.txt", &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_TRUE(p.lines().empty());
+    }
+    ScriptPlayer p;
+    std::string error;
+    EXPECT_FALSE(p.load("/no/such/script.txt", &error));
+    EXPECT_EQ(error, "/no/such/script.txt: cannot read the script");
+}

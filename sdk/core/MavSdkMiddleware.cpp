@@ -80,8 +80,8 @@ void MavSdkMiddleware::readFile(const std::string& file, const TextCallback& act
                          }));
 }
 
-void MavSdkMiddleware::writeFile(const std::string& file, const std::string& data) {
-    if (checkName("writeFile", file)) sdkBridge().writeFile(file, data);
+bool MavSdkMiddleware::writeFile(const std::string& file, const std::string& data) {
+    return checkName("writeFile", file) && sdkBridge().writeFile(file, data);
 }
 
 void MavSdkMiddleware::deleteFile(const std::string& file) {
@@ -101,8 +101,8 @@ std::optional<MavSdkMiddleware::Bytes> MavSdkMiddleware::readFileByteSync(const 
     return sdkBridge().readFileByteSync(file);
 }
 
-void MavSdkMiddleware::writeFile(const std::string& file, const Bytes& data) {
-    if (checkName("writeFile", file)) sdkBridge().writeFile(file, data);
+bool MavSdkMiddleware::writeFile(const std::string& file, const Bytes& data) {
+    return checkName("writeFile", file) && sdkBridge().writeFile(file, data);
 }
 
 void MavSdkMiddleware::recieveFromSdk(const std::string& jsonStr) {

@@ -40,6 +40,14 @@ std::vector<std::string> splitFiles(const std::string& list) {
     return names;
 }
 
+// The game file's text as the facade's back ends give it before readFile returns; empty
+// when it is missing.
+std::string gameFileText(const std::string& name) {
+    std::string text;
+    MavSdkMiddleware::readFile(name, [&text](const std::string& t) { text = t; });
+    return text;
+}
+
 }  // namespace
 
 void FileRecord::init(SuccessCallback callback) {
@@ -111,10 +119,15 @@ void FileRecord::readRecord(const std::string& text) {
         return;
     }
     if (result == Decoded::Damaged) {
-        // Kept aside before the new record replaces the file.
-        std::string bad = RECORD_DATA_FILE + BAD_RECORD_SUFFIX;
-        MavSdkMiddleware::writeFile(bad, text);
-        engine::Log::warning("[FileRecord] the damaged record was kept as " + bad);
+        // Kept aside before the new record replaces the file, under the first free name
+        // ("record_game943.bad", then ".bad.2", ...), so an earlier copy is never replaced.
+        std::string base = RECORD_DATA_FILE + BAD_RECORD_SUFFIX;
+        std::string bad = base;
+        for (int n = 2; !gameFileText(bad).empty(); ++n) bad = base + "." + std::to_string(n);
+        if (MavSdkMiddleware::writeFile(bad, text))
+            engine::Log::warning("[FileRecord] the damaged record was kept as " + bad);
+        else
+            engine::Log::error("[FileRecord] the damaged record could not be kept as " + bad);
     }
     resetRecord();
 }

@@ -28,7 +28,8 @@ public:
     static constexpr const char* RECORD_VERSION = "1";
     // Written by deletAllData so that the next start discards the record.
     static constexpr const char* DELETED_VERSION = "1123698745";
-    // A record that cannot be decoded is kept aside under this suffix.
+    // A record that cannot be decoded is kept aside under this suffix (".bad.2", ".bad.3"
+    // for later ones).
     static constexpr const char* BAD_RECORD_SUFFIX = ".bad";
     static constexpr float TIMER_INTERVAL = 0.5f;
 

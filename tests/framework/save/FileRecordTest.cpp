@@ -461,4 +461,19 @@ TEST_F(Save, ARecordBeyondTheJsonLimitsIsDamagedAndReplaced) {
     EXPECT_TRUE(log->contains("存档数据损坏"));
 }
 
+TEST_F(Save, EveryDamagedRecordIsKeptAsideWithoutReplacingAnEarlierCopy) {
+    const std::string first = R"({"__version__":"1","mgrGame":)";
+    const std::string second = R"({"__version__":"1","mgrGame":"cut)";
+    const std::string bad = std::string(FileRecord::RECORD_FILE_NAME) + ".bad";
+    putFile(first);
+    initRecord();
+    FileRecord::reset();  // as at a new start
+    putFile(second);
+    initRecord();
+    EXPECT_EQ(fileText(bad), first);
+    EXPECT_EQ(fileText(bad + ".2"), second);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "kept as " + bad + ".2"));
+}
+
 }  // namespace
+

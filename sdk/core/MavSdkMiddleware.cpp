@@ -162,8 +162,8 @@ void MavSdkMiddleware::ReadFile(const std::string& file, const TextCallback& cal
     if (ready("Request")) readFile(file, callback);
 }
 
-void MavSdkMiddleware::WriteFile(const std::string& file, const std::string& data) {
-    if (ready("Request")) writeFile(file, data);
+bool MavSdkMiddleware::WriteFile(const std::string& file, const std::string& data) {
+    return ready("Request") && writeFile(file, data);
 }
 
 void MavSdkMiddleware::DeleteFile(const std::string& file) {
@@ -184,8 +184,8 @@ std::optional<MavSdkMiddleware::Bytes> MavSdkMiddleware::ReadFileByteSync(const 
     return readFileByteSync(file);
 }
 
-void MavSdkMiddleware::WriteFile(const std::string& file, const Bytes& data) {
-    if (ready("writeFile(string,byte[])")) writeFile(file, data);
+bool MavSdkMiddleware::WriteFile(const std::string& file, const Bytes& data) {
+    return ready("writeFile(string,byte[])") && writeFile(file, data);
 }
 
 void MavSdkMiddleware::reset() {

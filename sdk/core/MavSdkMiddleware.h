@@ -71,12 +71,13 @@ public:
     static void Respone(TextCallback callback);
     static void Request(const std::string& msg);
     static void ReadFile(const std::string& file, const TextCallback& callback);
-    static void WriteFile(const std::string& file, const std::string& data);
+    // False when not initialised or the write failed.
+    static bool WriteFile(const std::string& file, const std::string& data);
     static void DeleteFile(const std::string& file);
     static std::string ReadFileSync(const std::string& file);
     static void ReadFile(const std::string& file, const MavSDKBridge::FileBytesCallback& callback);
     static std::optional<Bytes> ReadFileByteSync(const std::string& file);
-    static void WriteFile(const std::string& file, const Bytes& data);
+    static bool WriteFile(const std::string& file, const Bytes& data);
 
     // Where the in-process back end keeps a game file; empty for a name that is not plain.
     static std::string gameFilePath(const std::string& file);

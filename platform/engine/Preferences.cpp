@@ -1,5 +1,7 @@
 #include "platform/engine/Preferences.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
@@ -47,7 +49,10 @@ void load() {
     auto text = Files::readText(prefsPath());
     if (!text) return;
     std::string why;
-    if (auto breach = jsonLimitBreach(*text)) {
+    // Our own file: only the nesting is limited, whatever its size.
+    JsonLimits limits = JsonLimits::current();
+    limits.maxBytes = std::max(limits.maxBytes, text->size());
+    if (auto breach = jsonLimitBreach(*text, limits)) {
         why = *breach;
     } else {
         auto j = nlohmann::json::parse(*text, nullptr, false);

@@ -5,11 +5,15 @@
 // storage live in build/run/persistent and are reused by the next run.
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "framework/config/CfgLoader.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/save/FileRecord.h"
 #include "framework/view/Director.h"
@@ -18,19 +22,22 @@
 #include "game/startup/ScriptPlayer.h"
 #include "game/state/mItem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/net/Http.h"
 
 namespace {
 
 constexpr const char* kWorkDir = "build/run";
+// Longest run --seconds accepts: one day of game time.
+constexpr double kMaxSeconds = 86400;
 
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: colony [--content DIR] [--seconds N] [--script FILE] [--seed N] [--fresh | --record FILE]\n"
                  "              [--help]\n"
                  "  --content DIR   content pack to load (default: content)\n"
-                 "  --seconds N     seconds of frame time to run (default: 10; with a script, until 1 s\n"
-                 "                  after its last line)\n"
+                 "  --seconds N     seconds of frame time to run, 0 to 86400 (default: 10; with a script,\n"
+                 "                  until 1 s after its last line)\n"
                  "  --script FILE   plays an input script, timed from the moment the map is ready\n"
                  "  --seed N        seeds the random generator\n"
                  "  --fresh         starts from an empty save record\n"
@@ -71,9 +78,10 @@ int main(int argc, char** argv) {
             content = argv[++i];
         } else if (a == "--seconds") {
             char* end = nullptr;
-            seconds = std::strtod(argv[++i], &end);
-            if (!end || *end != '\0' || seconds < 0) {
-                std::fprintf(stderr, "colony: --seconds takes a non-negative number, got '%s'\n", argv[i]);
+            const char* text = argv[++i];
+            seconds = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) {
+                std::fprintf(stderr, "colony: --seconds takes a number from 0 to %.0f, got '%s'\n", kMaxSeconds, text);
                 return 2;
             }
             secondsGiven = true;
@@ -125,11 +133,30 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Screen::setOrientation(engine::ScreenOrientation::Portrait);
-    // Only errors of the engine log; the start-up events are printed below.
+    // Only errors of the engine log; the start-up events are printed below. Errors of the
+    // start-up are held until it got past loading the content, so that content which
+    // cannot load ends the run with one line.
     engine::Log::setConsole(false);
+    static std::vector<std::string> heldErrors;
+    static bool holdErrors = true;
+    auto printHeld = [] {
+        holdErrors = false;
+        for (const auto& text : heldErrors) std::fprintf(stderr, "error: %s\n", text.c_str());
+        heldErrors.clear();
+    };
     engine::Log::addSink([](const engine::LogLine& line) {
-        if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "error: %s\n", line.text.c_str());
+        if (line.level != engine::LogLevel::Error) return;
+        if (holdErrors)
+            heldErrors.push_back(line.text);
+        else
+            std::fprintf(stderr, "error: %s\n", line.text.c_str());
     });
+    // The first held error that says more than the stop message itself.
+    auto cause = [](const std::string& stop) {
+        for (const auto& text : heldErrors)
+            if (text != stop) return " (" + engine::cutForLog(text, 300) + ")";
+        return std::string();
+    };
 
     if (fresh || recordText) GameBoot::useRecord(recordText);
 
@@ -138,15 +165,31 @@ int main(int argc, char** argv) {
     if (seed) engine::Random::seed(*seed);
     GameBoot::onEvent = printEvent;
     if (!GameBoot::boot(&error)) {
-        std::fprintf(stderr, "colony: %s\n", error.c_str());
+        std::fprintf(stderr, "colony: %s%s\n", error.c_str(), cause(error).c_str());
         return 2;
     }
     GameTimeline timeline;
     timeline.onEntry = [](const GameTimeline::Entry& e) { std::printf("[%7.2fs] %s\n", e.t, e.text.c_str()); };
     timeline.start();
-    const double frameTime =
-        GameBoot::play(host, scriptFile.empty() ? nullptr : &script, &timeline,
-                       secondsGiven ? std::optional<double>(seconds) : std::nullopt);
+    bool stoppedOnError = false;
+    const double frameTime = GameBoot::play(
+        host, scriptFile.empty() ? nullptr : &script, &timeline,
+        secondsGiven ? std::optional<double>(seconds) : std::nullopt, [&] {
+            for (const auto& e : GameBoot::events()) {
+                if (e.kind != "error") continue;
+                std::fprintf(stderr, "colony: %s%s\n", e.text.c_str(), cause(e.text).c_str());
+                stoppedOnError = true;
+                return false;
+            }
+            if (holdErrors && (CfgLoader::loaded || GameBoot::handoverFrame())) printHeld();
+            return true;
+        });
+    if (stoppedOnError) {
+        net::Http::shutdown();
+        return 2;
+    }
+    printHeld();
+
     std::printf("colony: ran %lld frames, %.2f s of frame time, %.2f s of game time, %zu objects\n",
                 static_cast<long long>(engine::Time::frameCount()), frameTime, engine::Time::time(),
                 host.objects().size());

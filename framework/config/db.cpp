@@ -1,6 +1,7 @@
 #include "framework/config/db.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 
 namespace db {
 
@@ -213,7 +214,7 @@ struct KeyOrderSax {
 }  // namespace
 
 std::unique_ptr<AllDbType> AllDbType::parse(const std::string& text) {
-    Json root = Json::parse(text);
+    Json root = engine::parseLimitedJson<Json>(text);
     if (!root.is_object()) throw std::runtime_error("the configuration is not a JSON object");
     KeyOrder order;
     KeyOrderSax sax(order);

@@ -103,7 +103,7 @@ void GameBoot::startFrameClock() {
 }
 
 double GameBoot::play(engine::Host& host, ScriptPlayer* script, GameTimeline* timeline,
-                      std::optional<double> seconds) {
+                      std::optional<double> seconds, const std::function<bool()>& afterFrame) {
     // Shared with the map-ready listener, which outlives this call.
     struct Clock {
         double frameTime = 0;
@@ -124,6 +124,7 @@ double GameBoot::play(engine::Host& host, ScriptPlayer* script, GameTimeline* ti
         host.step(engine::Host::kDefaultDelta);
         clock->frameTime += engine::Host::kDefaultDelta;
         if (timeline) timeline->poll();
+        if (afterFrame && !afterFrame()) break;
     }
     clock->running = false;
     return clock->frameTime;

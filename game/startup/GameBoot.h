@@ -49,9 +49,10 @@ public:
     // `seconds` that long, else (with a script) until 1 s after the script's last line,
     // counted from the map-ready event (at most 120 s while the map is not ready), else
     // 10 s. Plays the script from the map-ready event and polls the timeline after each
-    // frame. Returns the frame time run.
+    // frame. `afterFrame`, when given, runs after each frame and ends the run early by
+    // answering false. Returns the frame time run.
     static double play(engine::Host& host, ScriptPlayer* script, GameTimeline* timeline,
-                       std::optional<double> seconds);
+                       std::optional<double> seconds, const std::function<bool()>& afterFrame = {});
     static constexpr double DEFAULT_SECONDS = 10;
     static constexpr double SCRIPT_MAP_WAIT = 120;
 

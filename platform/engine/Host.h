@@ -15,8 +15,10 @@
 //  10. immediate-mode GUI pass: onGUI of every started, active and enabled component,
 //      in creation order (engine::Gui records the calls)
 //  11. end of frame: deferred destruction, then memory of destroyed objects is freed
+//  12. preference changes of the frame written (one write)
 // One Host is current at a time (the latest constructed); its services hold world state,
 // so a fresh Host is a fresh world.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,7 +50,10 @@ public:
 
     static constexpr float kDefaultDelta = 1.0f / 60.0f;
     void step(float dt = kDefaultDelta);
-    // Steps frames of dt until `seconds` of real time have passed.
+    // Steps frames of dt until `seconds` of real time have passed (rounded to whole
+    // frames). No frames for a count that is not a finite positive number; at most
+    // kMaxRunFrames (logged).
+    static constexpr int64_t kMaxRunFrames = int64_t(1) << 40;
     void run(float seconds, float dt = kDefaultDelta);
     // Steps until the condition holds or maxFrames passed; true when it held.
     bool runUntil(const std::function<bool()>& cond, int maxFrames = 100000, float dt = kDefaultDelta);

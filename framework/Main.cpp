@@ -5,6 +5,7 @@
 #include "framework/GConst.h"
 #include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "framework/helpers/ToolsUI.h"
 #include "framework/res/AppConst.h"
 #include "framework/res/AssetBundleManager.h"
 #include "framework/res/PreloadAllResource.h"
@@ -55,6 +56,8 @@ void Main::awake() {
     first_ = true;
     Inst = this;
     gameObject()->setPersistent(true);
+    // UI captures run their two-frame routine on the entry component.
+    ToolsUI::routineHost = [] { return static_cast<engine::Component*>(Main::Inst); };
 }
 
 void Main::start() {
@@ -160,6 +163,7 @@ void Main::onDestroy() {
     if (Inst != this) return;
     Inst = nullptr;
     isInited = false;
+    ToolsUI::routineHost = nullptr;
 }
 
 void Main::reset() {

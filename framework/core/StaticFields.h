@@ -45,5 +45,6 @@ engine::FieldDesc staticField(std::string name, M* address) {
             if (!Tr::fromJson(j, tmp, ctx)) return false;
             *address = std::move(tmp);
             return true;
-        }};
+        },
+        nullptr};
 }

@@ -65,6 +65,8 @@ bool parseFloat(std::string_view text, float& out) {
     float v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    // "nan", "inf" and texts beyond the float range are no number the game can use.
+    if (!std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -135,10 +135,19 @@ void Director::openCreated(PanelBase* panel, std::type_index type, std::any cont
     std::string src = panel->getSourceName();
     MavEventDispatcher::DispatchEventImm("MSG_OPEN_PANEL", src);
     panel->setName(src);
-    panel->create([src, callback = std::move(callback)](bool r) {
+    engine::Ref<PanelBase> self(panel);
+    panel->create([self, src, callback = std::move(callback)](bool r) {
         if (callback) callback(r);
         engine::Log::info(Format::format("打开:{0} {1}", src, r));
+        if (!r) discardFailed(self);
     });
+}
+
+void Director::discardFailed(const engine::Ref<PanelBase>& panel) {
+    PanelBase* p = panel.get();
+    if (!p || p->isDisposed()) return;
+    engine::Log::error("panel could not be created, disposed:" + p->getSourceName());
+    p->dispose();
 }
 
 void Director::tryOpenNextQueuedPanel() {
@@ -168,10 +177,12 @@ void Director::tryOpenNextQueuedPanel() {
     // Set before the creation starts: a creation that completes and closes at once must
     // find it.
     openingWaitPanelID = p->id();
-    p->create([src, cb = std::move(e.callback)](bool r) {
+    p->create([self = e.panel, src, cb = std::move(e.callback)](bool r) {
         hideWait(WAIT_OPEN_PANEL);
         if (cb) cb(r);
         engine::Log::info(Format::format("打开:{0} {1}", src, r));
+        // Disposing it frees its queue slot: the next queued panel opens.
+        if (!r) discardFailed(self);
     });
 }
 

@@ -13,7 +13,9 @@
 // UI_TOP gives it to the top panel of the nearest non-empty layer at or below it; above
 // UI_TOP nobody gets it. A panel disposed without the Director (for instance before it
 // has loaded) leaves its stack the same way; openedPanel loses its class entry only when
-// the entry names that panel.
+// the entry names that panel. A panel whose creation reports false (a missing package item,
+// a failed load) is disposed the same way after its opener heard false, so a failed queued
+// panel lets the next one open and a later opening of its class builds it anew.
 //
 // Every event of the Director is dispatched at once.
 #include <any>
@@ -170,6 +172,9 @@ private:
     static void onSceneLoaded(bool result, const std::any& param);
     static void openCreated(PanelBase* panel, std::type_index type, std::any context, SuccessCallback callback);
     static void tryOpenNextQueuedPanel();
+    // A panel whose creation reported false is disposed: it leaves its stack, openedPanel
+    // and the queue slot (the opener has already heard false).
+    static void discardFailed(const engine::Ref<PanelBase>& panel);
     static void __updatePanelVisibleByLayer(int32_t layer);
     // Removes the panel from its stack and disposes it; the index it had, or -1.
     static int32_t removeAndDispose(PanelBase* panel);

@@ -84,8 +84,11 @@ public:
     };
     // Plays the point: false for an empty name, a point without row or one that
     // checkActive refuses (unless ignoreCheck); true once the command is sent.
+    // multitonRewardMsg (the reward lines, null from every caller today) goes into the
+    // command unchanged.
     static bool dispatchAdv(const std::string& advName, const std::string& param = {}, bool ignoreCheck = false,
-                            bool showLoading = false, const std::string& multitonRewardMsg = {});
+                            bool showLoading = false,
+                            const std::optional<std::vector<std::string>>& multitonRewardMsg = std::nullopt);
     // The most recent requests to dispatchAdv (at most kDispatchLogCap), for tools and tests.
     static constexpr size_t kDispatchLogCap = 256;
     static inline std::vector<Dispatch> dispatched;

@@ -190,7 +190,8 @@ void debugResult(const std::string& userDataText) {
     }
 }
 
-void dispatchToSdk(const db_d::adv_db& row, const std::string& advName, const std::string& param) {
+void dispatchToSdk(const db_d::adv_db& row, const std::string& advName, const std::string& param,
+                   const SdkStruct::TextList& multitonRewardMsg) {
     AdvUserData userData;
     userData.advName = advName;
     if (!param.empty()) userData.param = param;
@@ -200,6 +201,7 @@ void dispatchToSdk(const db_d::adv_db& row, const std::string& advName, const st
     cmd.advId = row.advId;
     cmd.tag = row.tag;
     cmd.userData = userData.toJsonText();
+    cmd.multitonRewardMsg = multitonRewardMsg;
     if (build_config::DEBUG_MODE) {
         Timer::callLater(1.0f, [text = *cmd.userData] { debugResult(text); });
         return;
@@ -243,8 +245,7 @@ bool mgrAdv::checkActive(const std::string& advName, bool) {
 }
 
 bool mgrAdv::dispatchAdv(const std::string& advName, const std::string& param, bool ignoreCheck, bool showLoading,
-                         const std::string& multitonRewardMsg) {
-    (void)multitonRewardMsg;  // no caller passes one; the command carries null
+                         const std::optional<std::vector<std::string>>& multitonRewardMsg) {
     if (advName.empty()) return false;
     if (dispatched.size() >= kDispatchLogCap) dispatched.erase(dispatched.begin());
     dispatched.push_back({advName, param, ignoreCheck, showLoading});
@@ -277,7 +278,7 @@ bool mgrAdv::dispatchAdv(const std::string& advName, const std::string& param, b
         play.watchdog = Timer::callLater(AdvPlaySettings::playWatchdogSeconds, [id = play.id] { onWatchdog(id); });
         state().pending.push_back(std::move(play));
     }
-    dispatchToSdk(*row, advName, param);
+    dispatchToSdk(*row, advName, param, multitonRewardMsg);
     return true;
 }
 

@@ -65,26 +65,15 @@
 
 namespace RecordJson {
 
-inline std::string dump(const engine::Json& j) { return j.dump(-1, ' ', false, engine::Json::error_handler_t::replace); }
+inline std::string dump(const engine::Json& j) { return engine::dumpText(j); }
 
-// Records are written member by member in field order; everything else through its field traits.
+// Records are written member by member in field order, nested records too; everything
+// else through its field traits.
 template <class T>
 std::string write(const T& value) {
-    if constexpr (engine::HasFieldList<T>) {
-        std::string out = "{";
-        bool first = true;
-        for (const auto& f : T::fieldList()) {
-            if (!first) out += ',';
-            first = false;
-            out += dump(engine::Json(f.name));
-            out += ':';
-            out += dump(f.get(&value, {}));
-        }
-        out += '}';
-        return out;
-    } else {
-        return dump(engine::FieldTraits<T>::toJson(value, {}));
-    }
+    std::string out;
+    engine::writeText(value, out);
+    return out;
 }
 
 // A fresh T from JSON object text: members missing from the text keep their defaults.

@@ -100,9 +100,20 @@ void mgrBoxItem::tryShowItems() {
 
 void mgrBoxItem::onCollect(const std::shared_ptr<Showing>& s, int32_t ratio) {
     if (s->settled) {
-        engine::Log::warning("mgrBoxItem: collect of a dropped or collected line " + s->line.itemId + " ignored");
+        engine::Log::warning("mgrBoxItem: collect of a settled line " + s->line.itemId + " ignored");
         return;
     }
+    grant(s, ratio);
+}
+
+void mgrBoxItem::dropStalled(const std::shared_ptr<Showing>& s, const char* why) {
+    if (s->settled) return;
+    engine::Log::warning(std::string("mgrBoxItem: reward popup ") + why + " without collecting " + s->line.itemId +
+                         " x" + std::to_string(s->line.count) + "; granted at x1, going on");
+    grant(s, 1);
+}
+
+void mgrBoxItem::grant(const std::shared_ptr<Showing>& s, int32_t ratio) {
     s->settled = true;
     const ItemInfo& line = s->line;
     const int64_t count = static_cast<int64_t>(ratio) * line.count;
@@ -118,18 +129,6 @@ void mgrBoxItem::onCollect(const std::shared_ptr<Showing>& s, int32_t ratio) {
     }
     tryShowItems();
     if (line.cb) line.cb(ratio);
-}
-
-void mgrBoxItem::dropStalled(const std::shared_ptr<Showing>& s, const char* why) {
-    if (s->settled) return;
-    s->settled = true;
-    engine::Log::warning(std::string("mgrBoxItem: reward popup ") + why + " without collecting " + s->line.itemId +
-                      " x" + std::to_string(s->line.count) + "; going on");
-    if (showing_ == s) {
-        showing_.reset();
-        bShowingItemPanel = false;
-    }
-    tryShowItems();
 }
 
 void mgrBoxItem::onMsgViewClose() {

@@ -6,8 +6,9 @@
 //
 // A popup counts as open from the moment it is asked for (also while the Director is
 // still building it) until it closes. When it closes, or reports that it could not open,
-// without having collected its line, that line is dropped ungranted (logged) and the next
-// line's popup opens; a late collect of a dropped line grants nothing.
+// without having collected its line, that line is granted at multiplier 1 (logged) and its
+// callback runs with 1 -- callers such as the sign-in have already marked the reward taken --
+// and the next line's popup opens; a late collect of a settled line grants nothing more.
 //
 // Handlers end with the component (isListenerValid is whether it still exists).
 #include <cstdint>
@@ -61,11 +62,13 @@ private:
     struct Showing {
         ItemInfo line;
         bool bDress = false;
-        bool settled = false;  // collected, or dropped
+        bool settled = false;  // granted
         engine::Ref<PanelBase> panel;
     };
     static void onCollect(const std::shared_ptr<Showing>& s, int32_t ratio);
-    // The popup went away (or never opened) without collecting: drop the line, go on.
+    // Grants the line times ratio, settles it, goes on with the next and calls back.
+    static void grant(const std::shared_ptr<Showing>& s, int32_t ratio);
+    // The popup went away (or never opened) without collecting: grant at 1, go on.
     static void dropStalled(const std::shared_ptr<Showing>& s, const char* why);
     // The open popup has closed without collecting.
     static bool isStalled(const Showing& s);

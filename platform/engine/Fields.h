@@ -48,6 +48,12 @@ using Json = nlohmann::json;
 template <class T, class Enable = void>
 struct FieldTraits;
 
+// Compact JSON text of a value, records (nested ones too) member by member in field order;
+// a Json object would sort its members by name. Invalid UTF-8 is replaced.
+template <class T>
+void writeText(const T& value, std::string& out, const FieldContext& ctx = {});
+inline std::string dumpText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 template <class T>
 concept HasFieldList = requires { { T::fieldList() }; };
 
@@ -59,6 +65,8 @@ struct FieldDesc {
     std::function<Json(const void*, const FieldContext&)> get;
     // Returns false (leaving the field unchanged) when the value does not fit the type.
     std::function<bool(void*, const Json&, const FieldContext&)> set;
+    // Appends the value's text in field order (see writeText); without it, get's dump.
+    std::function<void(const void*, std::string&, const FieldContext&)> text = {};
 };
 
 class FieldList {
@@ -85,6 +93,22 @@ public:
         Json j = Json::object();
         for (auto& f : fields_) j[f.name] = f.get(obj, ctx);
         return j;
+    }
+    // The object as JSON text, member by member in field order.
+    void writeText(const void* obj, std::string& out, const FieldContext& ctx = {}) const {
+        out += '{';
+        bool first = true;
+        for (auto& f : fields_) {
+            if (!first) out += ',';
+            first = false;
+            out += dumpText(Json(f.name));
+            out += ':';
+            if (f.text)
+                f.text(obj, out, ctx);
+            else
+                out += dumpText(f.get(obj, ctx));
+        }
+        out += '}';
     }
     // Sets every field whose name the object carries; members with no field are ignored.
     void fromJson(void* obj, const Json& j, const FieldContext& ctx = {}, const ErrorFn& onError = {}) const {
@@ -119,6 +143,9 @@ FieldDesc field(std::string name, M C::*member) {
             if (!Tr::fromJson(j, tmp, ctx)) return false;
             static_cast<C*>(obj)->*member = std::move(tmp);
             return true;
+        },
+        [member](const void* obj, std::string& out, const FieldContext& ctx) {
+            writeText(static_cast<const C*>(obj)->*member, out, ctx);
         }};
 }
 
@@ -380,5 +407,57 @@ struct FieldTraits<R, std::enable_if_t<HasFieldList<R>>> {
         return ok;
     }
 };
+
+namespace detail {
+template <class T>
+struct TextShape {
+    static constexpr int kind = 0;
+};
+template <class T>
+struct TextShape<std::optional<T>> {
+    static constexpr int kind = 1;
+};
+template <class T>
+struct TextShape<std::vector<T>> {
+    static constexpr int kind = 2;
+};
+template <class T>
+struct TextShape<std::map<std::string, T>> {
+    static constexpr int kind = 3;
+};
+}  // namespace detail
+
+template <class T>
+void writeText(const T& value, std::string& out, const FieldContext& ctx) {
+    constexpr int kind = detail::TextShape<T>::kind;
+    if constexpr (HasFieldList<T>) {
+        T::fieldList().writeText(&value, out, ctx);
+    } else if constexpr (kind == 1) {
+        if (value)
+            writeText(*value, out, ctx);
+        else
+            out += "null";
+    } else if constexpr (kind == 2) {
+        out += '[';
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (i) out += ',';
+            writeText(value[i], out, ctx);
+        }
+        out += ']';
+    } else if constexpr (kind == 3) {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : value) {
+            if (!first) out += ',';
+            first = false;
+            out += dumpText(Json(k));
+            out += ':';
+            writeText(e, out, ctx);
+        }
+        out += '}';
+    } else {
+        out += dumpText(FieldTraits<T>::toJson(value, ctx));
+    }
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Template.h"
 
 namespace ui {
 namespace {
@@ -21,6 +22,9 @@ Stage::Stage() {
     root_ = root.get();
     adopt(std::move(root));
     root_->applyScreenSize();
+    auto* driverObject = engine::GameObject::create("Stage");
+    driverObject->setPersistent(true);
+    driver_ = driverObject->addComponent<StageEngine>();
     auto* host = engine::Host::current();
     frameHook_ = host->addHook(engine::Phase::TouchDispatch, [this] { update(); });
     endHook_ = host->addHook(engine::Phase::EndOfFrame, [this] { sweep(); });
@@ -52,6 +56,10 @@ void Stage::sweep() {
 
 void Stage::update() {
     root_->applyScreenSize();
+    if (const StageEngine* d = driver_.get(); d && !d->enabled()) {
+        if (!touches_.empty()) cancelTouches();
+        return;
+    }
     for (auto& e : engine::Input::pointerEvents()) dispatchPointer(e);
     updateTree(root_);
 }
@@ -201,5 +209,7 @@ bool holdsFocus(const Node* n) {
     Node* f = st ? st->focus() : nullptr;
     return f && (f == n || n->isAncestorOf(f));
 }
+
+ENGINE_REGISTER_COMPONENT(StageEngine);
 
 }  // namespace ui

@@ -14,6 +14,10 @@
 // capturing nodes outside that chain get it too. Then the click bubbles from the nearest
 // common ancestor of the node pressed and the node released on. Moving off a node sends
 // it roll-out, moving onto one roll-over. The node pressed last holds the input focus.
+//
+// The stage driver (StageEngine on the scene object "Stage", made with the stage) gates
+// it all: while the driver is off, pointer events are not dispatched (touches under way
+// are forgotten) and no component is updated.
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "platform/engine/Host.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/StageEngine.h"
 
 namespace ui {
 
@@ -51,6 +56,8 @@ public:
 
     void update();
     void sweep();
+    // The stage driver; null once its object is gone (the stage then runs ungated).
+    StageEngine* driver() const { return driver_.get(); }
 
 private:
     struct Touch {
@@ -68,6 +75,7 @@ private:
     Root* root_ = nullptr;
     std::map<int, Touch> touches_;
     engine::Ref<Node> focus_;
+    engine::Ref<StageEngine> driver_;
     uint64_t nextId_ = 1;
     bool needsSweep_ = false;
     int frameHook_ = 0;

@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "platform/engine/Fields.h"
 #include "sdk/core/MavJson.h"
 
 // A text that is not in the expected format (Base64, version parts).
@@ -93,6 +95,30 @@ struct MavTools {
     static void EnableGameEvent();
     // {"isConform": bool, "msg": text} against t_sdk_record_duration_limit_object.
     static MavJson RecordVideoTimeLimit(const std::string& type, double recordDuration);
+
+    // A deep copy: a text or a plain value comes back unchanged; a record (a type with a
+    // field list) is a new default record whose every field is set to a copy of obj's
+    // field -- a field whose value is null or does not take the copy keeps the new record's
+    // default; lists, maps and optionals are copied element by element. A type that can
+    // be none of these does not compile.
+    template <class T>
+    static T DeepCopy(const T& obj) {
+        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>) {
+            return obj;
+        } else if constexpr (engine::HasFieldList<T>) {
+            T out{};
+            for (const auto& f : T::fieldList()) {
+                auto value = f.get(&obj, {});
+                if (!value.is_null()) f.set(&out, value, {});
+            }
+            return out;
+        } else {
+            T out{};
+            if (!engine::FieldTraits<T>::fromJson(engine::FieldTraits<T>::toJson(obj, {}), out, {}))
+                throw std::invalid_argument("DeepCopy: the value does not copy");
+            return out;
+        }
+    }
 
 private:
     static void setGameEvent(bool on);

@@ -1,45 +1,29 @@
 // Boots the real game headless, then drags the HUD stick with scripted touches: the main
 // ant walks across the room while the finger is held and stands still once it lifts.
-#include "framework/view/Director.h"
-#include "framework/view/PanelWait.h"
-#include "game/startup/GameBoot.h"
-#include "game/state/mgrGame.h"
+#include "BootedGame.h"
 #include "game/ui/hud/CustomJoyStick.h"
 #include "game/ui/hud/PanelGame.h"
 #include "game/world/actors/JoyStick.h"
 #include "game/world/actors/playerScript.h"
-#include "game/world/places/stageBase.h"
 #include "platform/engine/Input.h"
-#include "platform/net/Http.h"
 #include "platform/ui/Root.h"
-#include "support/World.h"
+#include "platform/ui/Stage.h"
 
 namespace colony::test {
 namespace {
 
-class JoystickDrag : public World {
+class JoystickDrag : public BootedGame {
 protected:
-    void TearDown() override {
-        net::Http::shutdown();
-        World::TearDown();
-    }
     engine::Vector2 screenOf(CustomJoyStick* stick, engine::Vector2 local) {
         return ui::Root::stageToScreen(stick->localToGlobal(local));
     }
 };
 
 TEST_F(JoystickDrag, DragOnTheHudWalksTheMainAntAndReleaseStopsIt) {
-    std::string error;
-    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
-    ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
-    ASSERT_TRUE(host->runUntil(
-        [] {
-            stageBase* s = mgrGame::currStageBase.get();
-            return s && s->showSceneMapObject && Director::findPanel<PanelWait>() == nullptr;
-        },
-        60 * 30))
-        << log->dump();
+    bootToMap();
+    if (HasFatalFailure()) return;
+    answerSdkDialogs();
+    ASSERT_TRUE(ui::Stage::inst().driver()->enabled()) << "an SDK dialog still holds the input";
     PanelGame* panel = Director::findPanel<PanelGame>();
     ASSERT_NE(panel, nullptr);
     CustomJoyStick* stick = panel->joystick.get();
@@ -71,6 +55,17 @@ TEST_F(JoystickDrag, DragOnTheHudWalksTheMainAntAndReleaseStopsIt) {
     const engine::Vector3 released = ant->transform().position();
     host->runUntil([] { return false; }, 60);
     EXPECT_LT(engine::Vector3::distance(released, ant->transform().position()), 1e-4f);
+
+    // The HUD goes away while the stick is held: the drag ends and the ant keeps no direction.
+    engine::Input::pointerDown(screenOf(stick, centre));
+    host->runUntil([] { return false; }, 1);
+    engine::Input::pointerMove(screenOf(stick, centre + engine::Vector2{0, -120}));
+    host->runUntil([] { return false; }, 10);
+    ASSERT_TRUE(JoyStick::activeDir);
+    ASSERT_NE(JoyStick::worldDirection, engine::Vector3::zero());
+    panel->dispose();
+    EXPECT_FALSE(JoyStick::activeDir);
+    EXPECT_EQ(JoyStick::worldDirection, engine::Vector3::zero());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // event follows half a second later and the waiting overlay is gone.
 #include <optional>
 
+#include "framework/Main.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/view/Director.h"
@@ -13,6 +14,7 @@
 #include "game/ui/hud/PanelGame.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/stageBase.h"
+#include "platform/engine/Camera.h"
 #include "platform/net/Http.h"
 #include "support/World.h"
 
@@ -76,6 +78,20 @@ TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
     EXPECT_FALSE(Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP));
     EXPECT_EQ(Director::findPanel<PanelWait>(), nullptr);
     EXPECT_EQ(panel->rootNode()->alpha(), 1);
+
+    // The camera that renders is the boot scene's rig, and it moves with the ant.
+    ASSERT_NE(Main::Inst, nullptr);
+    EXPECT_EQ(stage->mainCameraObject.get(), Main::Inst->mainCameraObject.get());
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    ASSERT_EQ(cameras.size(), 1u) << "one camera renders";
+    engine::Camera* camera = cameras[0];
+    EXPECT_TRUE(camera->gameObject()->transform().isChildOf(&stage->mainCameraObject->transform()));
+    engine::Transform& antT = stage->mainRoleScript->transform();
+    const engine::Vector3 camFrom = camera->gameObject()->transform().position();
+    antT.setPosition(antT.position() + engine::Vector3{1.5f, 0, 0});
+    host->runUntil([] { return false; }, 120);
+    const engine::Vector3 camTo = camera->gameObject()->transform().position();
+    EXPECT_NEAR(camTo.x - camFrom.x, 1.5f, 0.05f) << "the rendering camera did not follow the ant";
 }
 
 }  // namespace

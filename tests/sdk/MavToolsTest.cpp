@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Stage.h"
 #include "sdk/core/MavConfig.h"
 #include "sdk/core/MavLog.h"
 #include "MavServiceFixture.h"
@@ -12,9 +13,6 @@ using colony::test::World;
 
 namespace {
 
-// Stand-in for the UI toolkit's stage driver.
-class StageEngine : public engine::Component {};
-ENGINE_REGISTER_COMPONENT(StageEngine);
 
 class MavToolsTest : public World {
 protected:
@@ -191,8 +189,11 @@ TEST_F(MavToolsTest, ReadjsonLogsMissingResource) {
 
 TEST_F(MavToolsTest, StageDriverSwitch) {
     MavTools::DisableGameEvent();  // no stage: nothing happens
-    auto* stage = engine::GameObject::create("Stage");
-    auto* driver = stage->addComponent<StageEngine>();
+    // The UI layer's own driver, made with its stage.
+    ui::StageEngine* driver = ui::Stage::inst().driver();
+    ASSERT_NE(driver, nullptr);
+    auto* stage = engine::GameObject::find("Stage");
+    ASSERT_NE(stage, nullptr);
     auto* other = stage->addComponent<engine::Component>();
     MavTools::DisableGameEvent();
     EXPECT_FALSE(driver->enabled());
@@ -214,4 +215,46 @@ TEST_F(MavToolsTest, ScreenHelpers) {
         int s = MavTools::random(5, 7);
         EXPECT_TRUE(s == 5 || s == 6);
     }
+}
+
+namespace {
+struct CopyInner {
+    int32_t n = 1;
+    std::vector<std::string> tags;
+    static const engine::FieldList& fieldList() {
+        static const engine::FieldList f{engine::field("n", &CopyInner::n), engine::field("tags", &CopyInner::tags)};
+        return f;
+    }
+};
+struct CopyOuter {
+    std::string name = "def";
+    std::optional<std::string> note = std::string("keep");
+    std::vector<CopyInner> items;
+    std::map<std::string, int32_t> counts;
+    static const engine::FieldList& fieldList() {
+        static const engine::FieldList f{engine::field("name", &CopyOuter::name), engine::field("note", &CopyOuter::note),
+                                         engine::field("items", &CopyOuter::items),
+                                         engine::field("counts", &CopyOuter::counts)};
+        return f;
+    }
+};
+}  // namespace
+
+TEST(MavToolsCopy, DeepCopyCopiesEveryFieldAndShareNothing) {
+    EXPECT_EQ(MavTools::DeepCopy(std::string("文本")), "文本");
+    EXPECT_EQ(MavTools::DeepCopy(42), 42);
+
+    CopyOuter src;
+    src.name = "ant";
+    src.note.reset();  // a null field keeps the new record's default
+    src.items = {CopyInner{5, {"a", "b"}}, CopyInner{6, {}}};
+    src.counts = {{"x", 1}};
+    CopyOuter copy = MavTools::DeepCopy(src);
+    EXPECT_EQ(copy.name, "ant");
+    EXPECT_EQ(copy.note, std::optional<std::string>("keep"));
+    ASSERT_EQ(copy.items.size(), 2u);
+    EXPECT_EQ(copy.items[0].n, 5);
+    EXPECT_EQ(copy.items[0].tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(copy.counts, src.counts);
+    EXPECT_EQ(MavTools::DeepCopy(src.items).size(), 2u);
 }

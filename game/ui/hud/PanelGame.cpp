@@ -251,11 +251,13 @@ void PanelGame::tryLoadStage(std::function<void()> callback) {
 // ---- closing ----
 
 void PanelGame::dispose() {
+    // Before the children go: the stick widget's own disposal clears the drag flag, after
+    // which endDir would leave the last direction in place.
+    JoyStick::endDir();
+    JoyStick::activeDir = false;
     PanelBase::dispose();
     D::RemoveEvent(this);
     mgrVideoRecorder::stopRecordGameVideo();
-    JoyStick::endDir();
-    JoyStick::activeDir = false;
 }
 
 // ---- first touch ----

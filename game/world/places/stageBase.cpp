@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/Main.h"
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -69,8 +70,10 @@ void stageBase::awake() {
     }
     mainRoleController = engine::Ref<engine::CharacterController>(
         self->getComponentInChildren<engine::CharacterController>(true));
-    // The stage's own pivot first; a pivot elsewhere in the scene otherwise.
-    engine::GameObject* cam = self->findInDescendants(MAIN_CAMERA_NAME);
+    // One camera rig per scene, the boot scene's: the entry component's pivot. Without an
+    // entry component (a stage on its own), the stage's own pivot, else one in the scene.
+    engine::GameObject* cam = Main::Inst ? Main::Inst->mainCameraObject.get() : nullptr;
+    if (!cam) cam = self->findInDescendants(MAIN_CAMERA_NAME);
     if (!cam) cam = engine::GameObject::find(MAIN_CAMERA_NAME);
     mainCameraObject = engine::Ref<engine::GameObject>(cam);
     if (cam && player) cam->transform().setPosition(player->transform().position());
@@ -127,8 +130,9 @@ void stageBase::loadMap() {
             stageBase* s = self.get();
             if (!s) return;
             if (!map) {
-                // The wait reason stays held: the map never arrives.
+                // The map never arrives: release the waiting overlay rather than hold it.
                 engine::Log::error("stageBase: map template " + key + " could not be loaded");
+                Director::hideWait(WAIT_ADAPT_NEW_MAP);
                 return;
             }
             s->onMapLoaded(map);

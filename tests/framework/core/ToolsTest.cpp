@@ -163,6 +163,10 @@ TEST(ToolsParse, SafeParsersFallBackOnBadText) {
     EXPECT_FLOAT_EQ(Tools::safeParseFloat("x1", 7), 7.0f);
     EXPECT_FLOAT_EQ(Tools::safeParseFloat("", 7), 7.0f);
     EXPECT_FLOAT_EQ(Tools::safeParseFloat("1,5", 7), 7.0f);
+    // No usable number: not-a-number, infinities, beyond the float range.
+    for (const char* t : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e39", "-3.5e38"})
+        EXPECT_FLOAT_EQ(Tools::safeParseFloat(t, 7), 7.0f) << t;
+    EXPECT_FLOAT_EQ(Tools::safeParseFloat("3.4e38", 7), 3.4e38f);
 
     for (const char* f : {"", "0", "false", "FALSE", "FaLsE"}) EXPECT_FALSE(Tools::safeParseBool(f)) << f;
     for (const char* t : {"1", "true", "yes", "no", "abc", "false "}) EXPECT_TRUE(Tools::safeParseBool(t)) << t;
@@ -173,6 +177,7 @@ TEST(ToolsParse, SafeParsersFallBackOnBadText) {
     EXPECT_EQ(Tools::safeParseIT("1;x;3"), (std::vector<int32_t>{1, 0, 3}));
     EXPECT_TRUE(Tools::safeParseIT("").empty());
     EXPECT_EQ(Tools::safeParseFT("0.5;bad;2"), (std::vector<float>{0.5f, 0.0f, 2.0f}));
+    EXPECT_EQ(Tools::safeParseFT("nan;inf;1e40;2"), (std::vector<float>{0.0f, 0.0f, 0.0f, 2.0f}));
 }
 
 struct Rec {

@@ -3,9 +3,13 @@
 #include "StartupFixture.h"
 #include "framework/Main.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "framework/helpers/ToolsUI.h"
 #include "framework/res/BundleFaults.h"
 #include "framework/view/Director.h"
 #include "platform/engine/TextMesh.h"
+#include "platform/engine/Asset.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
 
 namespace colony::test {
 namespace {
@@ -140,6 +144,29 @@ TEST_F(MainTest, ASecondInstancePumpsTheBusButRunsNoStartSequence) {
     MavEventDispatcher::DispatchEvent("MSG_TEST");
     frames(1);
     EXPECT_EQ(delivered, 1);  // pumped by the second instance
+}
+
+// UI captures run on the entry component while it lives; without it they answer null at once.
+TEST_F(MainTest, TheEntryComponentHostsUiCaptures) {
+    addContent();
+    startPack();
+    Main* m = bootMain();
+    auto* node = ui::make<ui::Component>();
+    node->setSize(40, 20);
+    ui::Root::inst().addChild(node);
+    std::vector<std::shared_ptr<engine::Texture2D>> got;
+    ToolsUI::drawToTexture(node, 2.0f, [&](std::shared_ptr<engine::Texture2D> t) { got.push_back(std::move(t)); });
+    EXPECT_TRUE(got.empty());  // two frames
+    frames(3);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0]->width, 80);
+
+    host->destroy(m->gameObject(), true);
+    frames(1);
+    ToolsUI::drawToTexture(node, 1.0f, [&](std::shared_ptr<engine::Texture2D> t) { got.push_back(std::move(t)); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], nullptr);
 }
 
 }  // namespace

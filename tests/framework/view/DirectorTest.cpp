@@ -223,6 +223,48 @@ TEST_F(ViewWorld, QueuedPanelsOpenOneAtATimeInOrder) {
     EXPECT_EQ(Director::openingWaitPanelID, second->id());
 }
 
+// A panel whose creation reports false is disposed: it leaves its stack, openedPanel and
+// its queue slot. The opener hears false, the next queued panel opens, and a later
+// singleton opening of the class builds it anew.
+TEST_F(ViewWorld, APanelThatCannotBeCreatedLeavesNoTrace) {
+    std::vector<std::string> created;
+    auto note = [&](const char* who) {
+        return [&created, who](bool r) { created.push_back(std::string(who) + (r ? ":1" : ":0")); };
+    };
+    TestPanel::next = PanelConfig{};
+    TestPanel::next.src = "";  // no resource: the creation reports false
+    engine::Ref<PanelBase> failed(Director::openPanelByQuene<PanelC>(std::any(), note("C")));
+    TestPanel::next.src = "ui://t/PanelB";
+    auto* second = Director::openPanelByQuene<PanelB>(std::any(), note("B"));
+    frames(30);
+    EXPECT_EQ(created, (std::vector<std::string>{"C:0", "B:1"}));
+    EXPECT_FALSE(failed) << "the failed panel is disposed";
+    EXPECT_TRUE(second->isLoaded());
+    EXPECT_EQ(Director::openingWaitPanelID, second->id());
+    EXPECT_EQ(Director::opened(std::type_index(typeid(PanelC))), nullptr);
+    EXPECT_EQ(Director::findPanel<PanelC>(), nullptr);
+    EXPECT_EQ(stackNames(PANEL_LAYER::UI), std::vector<std::string>{"PanelB"});
+    EXPECT_TRUE(second->isFocus);
+
+    // A direct opening that fails leaves nothing either.
+    TestPanel::next.src = "";
+    engine::Ref<PanelBase> direct(Director::openPanel<PanelC>(std::any(), note("C2")));
+    frames(30);
+    EXPECT_EQ(created.back(), "C2:0");
+    EXPECT_FALSE(direct);
+    EXPECT_EQ(Director::opened(std::type_index(typeid(PanelC))), nullptr);
+    EXPECT_TRUE(second->isFocus);
+
+    TestPanel::next.src = "ui://t/PanelC";
+    Director::openPanelWithSingleton<PanelC>(std::any(), note("C3"));
+    frames(1);
+    EXPECT_EQ(created.back(), "C3:1");
+    ASSERT_NE(Director::findPanel<PanelC>(), nullptr);
+    EXPECT_TRUE(Director::findPanel<PanelC>()->isLoaded());
+    Director::closePanel<PanelC>();
+    EXPECT_EQ(Director::findPanel<PanelC>(), nullptr);
+}
+
 TEST_F(ViewWorld, SceneSwitchOpensTheLoadingPanelRunsTheJobAndEntersTheScene) {
     std::vector<std::string> events;
     for (const char* id : {BASE_MSG::RES_LOAD_START, BASE_MSG::RES_LOAD_PROGRESS, BASE_MSG::RES_LOAD_END})

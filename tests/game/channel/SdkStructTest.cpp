@@ -24,6 +24,43 @@ TEST(SdkStructTest, CommandRecordsWriteEveryFieldInWireOrder) {
     EXPECT_EQ(toJsonText(ev), R"({"eventId":"ad_sign_reward","attributes":{"adStatus":"1"},"userData":""})");
 }
 
+// The data text of every command record as it goes on the wire: every member, in the
+// record's order, null where nothing was set. The SDK side reads some of them by position.
+TEST(SdkStructTest, EveryCommandRecordsWireText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {toJsonText(C_recorderGameVideo{}), R"({"action":null,"durationTime":0.0})"},
+        {toJsonText(C_shareGameVideo{}), R"({"userData":null,"videoTag":null})"},
+        {toJsonText(C_installShortcut{}), R"({"userData":null})"},
+        {toJsonText(C_openAdv{}), R"({"advId":null,"userData":null,"tag":null,"multitonRewardMsg":null})"},
+        {toJsonText(C_closeAdv{}), R"({"advId":null,"userData":null})"},
+        {toJsonText(C_closeNativeAdv{}), R"({"advId":null,"closeType":0,"userData":null})"},
+        {toJsonText(C_clickNativeAdv{}), R"({"advId":null,"userData":null,"tag":null})"},
+        {toJsonText(C_openShare{}), R"({"title":null,"content":null,"imagePath":null,"url":null,"userData":null})"},
+        {toJsonText(C_openJumpGame{}), R"({"gameIndex":null,"type":null,"count":0})"},
+        {toJsonText(C_jumpOtherGame{}), R"({"gameIndex":null,"type":null,"userData":null})"},
+        {toJsonText(C_useCdkey{}), R"({"userId":null,"cdkStr":null,"channelId":null})"},
+        {toJsonText(C_vibrate{}), R"({"type":null,"intensity":null,"userData":null})"},
+        {toJsonText(C_openPay{}), R"({"payId":null,"userData":null})"},
+        {toJsonText(C_SetHeadlineIMRankData{}), R"({"dataType":0,"value":null,"priority":0,"userData":null})"},
+        {toJsonText(C_GetHeadlineIMRankData{}),
+         R"({"rankType":null,"dataType":0,"relationType":null,"suffix":null,"rankTitle":null,"userData":null})"},
+        {toJsonText(C_AddGameToMyFavorite{}), R"({"typeId":0,"content":null,"userData":null})"},
+        {toJsonText(C_NavigateLaunchRewardScene{}), R"({"userData":null})"},
+        {toJsonText(C_SetUserCloudStorageData{}), R"({"userData":null,"data":null,"immediately":null})"},
+        {toJsonText(C_GetUserCloudStorageData{}), R"({"userData":null})"},
+        {toJsonText(C_reportEventToThird{}), R"({"eventId":null,"attributes":null,"userData":null})"},
+        {toJsonText(C_SetClipboardData{}), R"({"clipboardData":null,"userData":null})"},
+    };
+    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+
+    C_GetHeadlineIMRankData rank;
+    rank.rankType = "week";
+    rank.dataType = 2;
+    rank.userData = "u";
+    EXPECT_EQ(toJsonText(rank),
+              R"({"rankType":"week","dataType":2,"relationType":null,"suffix":null,"rankTitle":null,"userData":"u"})");
+}
+
 TEST(SdkStructTest, AdvUserDataRoundTripsWithItsKeyOrder) {
     AdvUserData u;
     u.advName = "ad_sign_reward";

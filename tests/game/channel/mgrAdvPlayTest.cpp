@@ -156,6 +156,12 @@ TEST_F(mgrAdvPlayTest, DispatchRestartsCooldownsPausesAndSendsTheCommand) {
     ASSERT_TRUE(mgrAdv::dispatchAdv("b_main", {}, true));
     EXPECT_EQ(mgrAdv::soundHoldCount(), 1);
     EXPECT_EQ(mgrAdv::refillHoldCount(), 1);
+
+    // The caller's reward lines go into the command unchanged.
+    ASSERT_TRUE(mgrAdv::dispatchAdv("b_main", {}, true, false, std::vector<std::string>{"金币x2", "", "钻石x1"}));
+    EXPECT_EQ(lastOpen()["data"]["multitonRewardMsg"], (Json{"金币x2", "", "钻石x1"}));
+    ASSERT_TRUE(mgrAdv::dispatchAdv("b_main", {}, true, false, std::vector<std::string>{}));
+    EXPECT_EQ(lastOpen()["data"]["multitonRewardMsg"], Json::array());
 }
 
 TEST_F(mgrAdvPlayTest, CooldownsRunOnGameTime) {

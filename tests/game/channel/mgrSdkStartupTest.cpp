@@ -79,6 +79,9 @@ TEST_F(mgrSdkStartupTest, HotFixConvertsEachValueByTheFieldType) {
         {"ad_video_cds", 5, Json::array({5}), false},
         {"ad_inst_cd", "2.5", 2.5, false},
         {"ad_inst_cd", "x", 0.0, false},
+        {"ad_inst_cd", "nan", 0.0, false},
+        {"ad_inst_cd", "inf", 0.0, false},
+        {"ad_inst_cd", 1e39, 0.0, false},
         {"isShareEnabled", "true", true, true},  // refused: keeps the value set before
         {"isShareEnabled", false, false, false},
         {"s_kefu_text", 5, "before", true},

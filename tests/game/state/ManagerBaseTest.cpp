@@ -109,6 +109,44 @@ TEST_F(ManagerBaseTest, SaveWritesEveryFieldInFieldOrderAndReadsBack) {
     EXPECT_TRUE(mgrProbe::currSaveInfo.flag);
 }
 
+namespace {
+struct Inner {
+    int32_t zeta = 1;
+    std::string alpha = "a";
+    static const engine::FieldList& fieldList() {
+        static const engine::FieldList f{engine::field("zeta", &Inner::zeta), engine::field("alpha", &Inner::alpha)};
+        return f;
+    }
+};
+struct Outer {
+    Inner one;
+    std::optional<Inner> maybe;
+    std::vector<Inner> list;
+    std::map<std::string, Inner> byId;
+    static const engine::FieldList& fieldList() {
+        static const engine::FieldList f{engine::field("one", &Outer::one), engine::field("maybe", &Outer::maybe),
+                                         engine::field("list", &Outer::list), engine::field("byId", &Outer::byId)};
+        return f;
+    }
+};
+}  // namespace
+
+// Nested records keep their field order too, in every container; readers match by name.
+TEST_F(ManagerBaseTest, NestedRecordsAreWrittenInFieldOrder) {
+    Outer o;
+    o.one = {2, "b"};
+    o.list = {{3, "c"}};
+    o.byId["8001"] = {4, "d"};
+    const std::string text = RecordJson::write(o);
+    EXPECT_EQ(text, R"({"one":{"zeta":2,"alpha":"b"},"maybe":null,"list":[{"zeta":3,"alpha":"c"}],)"
+                    R"("byId":{"8001":{"zeta":4,"alpha":"d"}}})");
+    o.maybe = Inner{5, "e"};
+    EXPECT_NE(RecordJson::write(o).find(R"("maybe":{"zeta":5,"alpha":"e"})"), std::string::npos);
+    Outer back = RecordJson::read<Outer>(text);
+    EXPECT_EQ(back.byId.at("8001").alpha, "d");
+    EXPECT_EQ(back.list.at(0).zeta, 3);
+}
+
 TEST_F(ManagerBaseTest, ComponentLoadsAtFirstActivationBeforeItsOwnStart) {
     FileRecord::setData("mgrProbe", R"({"level":5})");
     auto* probe = mainObject()->addComponent<mgrProbe>();

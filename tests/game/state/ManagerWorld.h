@@ -32,6 +32,14 @@ protected:
     std::vector<std::string> eventIds() const;
     std::vector<Event> eventsOf(const std::string& id) const;
     static std::string textOf(const std::any& payload);
+    // Makes these sound ids audible to soundsHeard(): sound_db rows naming a file of the
+    // id, mgrSound started with the managers and a clip of each file ready. Call before start().
+    void withSounds(const std::vector<std::string>& ids);
+    // Registers the package "main" with empty full-screen items of these names, so that
+    // the dialogs of that package can be built.
+    static void withMainDialogs(const std::vector<std::string>& names);
+    // The sounds played so far, by id, in order.
+    std::vector<std::string> soundsHeard() const;
 
     std::vector<Event> events;
 
@@ -39,6 +47,9 @@ private:
     nlohmann::ordered_json tables_;  // rows keep the order they are written in
     std::function<void(engine::GameObject*)> add_;
     bool withGame_ = false;
+    std::vector<std::string> sounds_;
+    void startSounds();
+    void readySounds();
 };
 
 }  // namespace colony::test

@@ -1,5 +1,5 @@
 // The reward queue: one popup at a time in order, grants times the popup's multiplier,
-// dress lines, and popups that close without collecting or cannot open at all.
+// dress lines, and popups that close without collecting or cannot open at all (granted at x1).
 #include <gtest/gtest.h>
 
 #include "RewardWorld.h"
@@ -122,18 +122,21 @@ TEST_F(mgrBoxItemTest, DressLineOpensTheDressPopupAndGivesTheDress) {
     EXPECT_EQ(mgrCherryTree::getUsingPartIdByDressType(3), 301);
 }
 
-TEST_F(mgrBoxItemTest, PopupThatCannotOpenDoesNotStallTheRest) {
+// A line whose popup cannot open is still granted, at x1, and its caller hears 1: callers
+// such as the sign-in have already marked the reward taken.
+TEST_F(mgrBoxItemTest, PopupThatCannotOpenGrantsAtOneAndDoesNotStallTheRest) {
     registerPopupPackage({"PanelItemGet"}, {"PanelSkinGet"});  // the dress popup cannot be built
     begin();
-    bool dressDone = false, coinDone = false;
-    mgrBoxItem::showItem(301, 1, [&](int32_t) { dressDone = true; }, false);
+    std::vector<int32_t> dressCalls;
+    bool coinDone = false;
+    mgrBoxItem::showItem(301, 1, [&](int32_t r) { dressCalls.push_back(r); }, true);
     mgrBoxItem::showItem(2, 5, [&](int32_t) { coinDone = true; }, false);
     frames(10);
     EXPECT_EQ(shown(), "2x5");
     EXPECT_TRUE(log->contains("could not open"));
-    EXPECT_FALSE(dressDone);
-    EXPECT_EQ(amount("301"), 0);
-    EXPECT_FALSE(mgrCherryTree::isOwnedDress("301"));
+    EXPECT_EQ(dressCalls, std::vector<int32_t>{1});
+    EXPECT_EQ(amount("301"), 1);
+    EXPECT_TRUE(mgrCherryTree::isOwnedDress("301"));
 
     const int32_t coins = amount("2");
     collectShown(1);
@@ -158,16 +161,17 @@ TEST_F(mgrBoxItemTest, PopupStillBeingBuiltCountsAsOpen) {
     // The fetch fails: the queue goes on.
     frames(30);
     EXPECT_EQ(shown(), "2x5");
-    EXPECT_FALSE(mgrCherryTree::isOwnedDress("301"));
+    EXPECT_TRUE(mgrCherryTree::isOwnedDress("301"));
 }
 
-// A popup closed without collecting: its line is dropped ungranted and the next one opens,
+// A popup closed without collecting: its line is granted at x1 and the next one opens,
 // moved on by the close notice (manager running) or else by the next request.
 void closeWithoutCollecting(mgrBoxItemTest& t, bool withManager) {
     t.registerPopupPackage();
     t.begin(withManager);
     const int32_t coins = mgrBoxItemTest::amount("2"), diamonds = mgrBoxItemTest::amount("1");
-    mgrBoxItem::showItem(2, 5, nullptr, false);
+    std::vector<int32_t> calls;
+    mgrBoxItem::showItem(2, 5, [&](int32_t r) { calls.push_back(r); }, true);
     t.frames(1);
     PanelBase* first = mgrBoxItemTest::popup<PanelItemGet>();
     ASSERT_NE(first, nullptr);
@@ -178,15 +182,18 @@ void closeWithoutCollecting(mgrBoxItemTest& t, bool withManager) {
     mgrBoxItem::showItem(1, 2, nullptr, false);
     t.frames(1);
     EXPECT_EQ(mgrBoxItemTest::shown(), "1x2");
-    stalled.cb(1);  // a late collect of the dropped line grants nothing
-    EXPECT_EQ(mgrBoxItemTest::amount("2"), coins);
+    EXPECT_EQ(mgrBoxItemTest::amount("2"), coins + 5);
+    EXPECT_EQ(calls, std::vector<int32_t>{1});
+    stalled.cb(2);  // a late collect of the settled line grants nothing more
+    EXPECT_EQ(mgrBoxItemTest::amount("2"), coins + 5);
+    EXPECT_EQ(calls, std::vector<int32_t>{1});
     EXPECT_EQ(mgrBoxItemTest::shown(), "1x2");
     t.collectShown(1);
     EXPECT_EQ(mgrBoxItemTest::amount("1"), diamonds + 2);
     EXPECT_EQ(mgrBoxItemTest::openPopups(), 0u);
 }
 
-TEST_F(mgrBoxItemTest, PopupClosedWithoutCollectingDropsItsLineUngranted) { closeWithoutCollecting(*this, true); }
+TEST_F(mgrBoxItemTest, PopupClosedWithoutCollectingGrantsItsLineAtOne) { closeWithoutCollecting(*this, true); }
 
 TEST_F(mgrBoxItemTest, WithoutTheCloseNoticeTheNextRequestMovesOn) { closeWithoutCollecting(*this, false); }
 

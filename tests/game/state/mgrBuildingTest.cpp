@@ -37,6 +37,7 @@ protected:
           },
           "stage_guide_db": {"200": {"id": "200", "bMainGuide": true, "pointId": 200}}
         })");
+        withSounds({B::SOUND_BUILD_TIMER_DONE, B::SOUND_BUILDING_UNLOCKED});
         watch({BASE_MSG::MSG_UNLOCK_NEW_BUIDING_CAMERA_GUIDE, BASE_MSG::MSG_UNLOCK_NEW_BUIDING});
         start([](engine::GameObject* o) { o->addComponent<mgrBuilding>(); }, true);
     }
@@ -77,6 +78,21 @@ TEST_F(mgrBuildingTest, ZeroBuildTimeUnlocksWithinThePaymentAndEventsWaitForTheP
     EXPECT_TRUE(events.empty());
     frames(1);
     EXPECT_EQ(eventIds().size(), 2u);
+}
+
+// The player hears the build finish ("10222"), then the unlock ("10306"); a building
+// marked again only the unlock.
+TEST_F(mgrBuildingTest, FinishedConstructionIsHeardBeforeTheUnlock) {
+    using Sounds = std::vector<std::string>;
+    EXPECT_TRUE(B::addUnlockBuildingCostedMoney(8001, 30));
+    seconds(4.5f);
+    EXPECT_TRUE(soundsHeard().empty());
+    seconds(1.0f);
+    EXPECT_EQ(soundsHeard(), (Sounds{"10222", "10306"}));
+    EXPECT_TRUE(B::addUnlockBuildingCostedMoney(8002, 3));  // no build time: at once
+    EXPECT_EQ(soundsHeard(), (Sounds{"10222", "10306", "10222", "10306"}));
+    B::markUnlockedBuildingId(8002);
+    EXPECT_EQ(soundsHeard(), (Sounds{"10222", "10306", "10222", "10306", "10306"}));
 }
 
 TEST_F(mgrBuildingTest, ConstructionThatEndedWhileClosedCompletesAtStartAndOneStillRunningResumes) {

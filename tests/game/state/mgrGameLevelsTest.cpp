@@ -81,6 +81,7 @@ protected:
         const char* pkg = R"({"name": "main", "items": [{"name": "PanelEnemyCleanDialog", "width": 720, "height": 1280}]})";
         ASSERT_NE(ui::Packages::addPackage(pkg, "Assets/Game/kev/main/main", noAssets), nullptr);
         withTables(kTables);
+        withSounds({"10308"});
         watch({BASE_MSG::MSG_CURRENT_STAGE_LEVEL_CHANGED, BASE_MSG::FORCE_CAMERA_MOVE_TO_TARGET});
         start([](engine::GameObject*) {}, true);
     }
@@ -123,6 +124,20 @@ TEST_F(mgrGameLevelsTest, LevelZeroCountsTheSpecialEnemyAndClearsOnceThenWaitsOn
     frames(1);
     EXPECT_EQ(eventsOf(BASE_MSG::MSG_CURRENT_STAGE_LEVEL_CHANGED).size(), 1u);
     EXPECT_EQ(G::getQuestCheckLevelId(), 2);
+}
+
+// Each enemy killed while the level still has enemies is heard (the last one too);
+// kills after the clear and deaths of other roles are not.
+TEST_F(mgrGameLevelsTest, AnEnemysDeathIsHeardUntilTheLevelIsCleared) {
+    kill("2201");  // not an enemy
+    EXPECT_TRUE(soundsHeard().empty());
+    kill("1");
+    EXPECT_EQ(soundsHeard(), std::vector<std::string>{"10308"});
+    kill("3001");
+    EXPECT_TRUE(G::isKilledAllEnemy());
+    EXPECT_EQ(soundsHeard(), (std::vector<std::string>{"10308", "10308"}));
+    kill("3001");
+    EXPECT_EQ(soundsHeard().size(), 2u);
 }
 
 TEST_F(mgrGameLevelsTest, LaterLevelsIgnoreTheSpecialEnemyAndNeedExactCounts) {
@@ -222,6 +237,19 @@ TEST_F(mgrGameLevelsTest, SpeedUpWindowGrowsByTheCountsTableAndIsCappedTwelveHou
     G::gameSpeedUpOnce();
     EXPECT_EQ(G::getGameSpeedUpLeftTime(), 120);
     EXPECT_EQ(G::getHistorySpeedUpCount(), 6);
+}
+
+// The window of the next speed-up follows today's count, not the count of all days.
+TEST_F(mgrGameLevelsTest, SpeedUpWindowFollowsTheDailyCountNotTheTotal) {
+    mItem::Inst->addItem("510", 9, -1, 0, false);
+    struct Case {
+        int32_t daily, history, window;
+    } cases[] = {{1, 4, 120}, {4, 6, 43200}, {0, 9, 120}};
+    for (const auto& c : cases) {
+        G::currSaveInfo.dailySpeedGameUpCout = c.daily;
+        G::currSaveInfo.historySpeedGameUpCout = c.history;
+        EXPECT_EQ(G::getGameSpeedUpTime(), c.window) << c.daily << "/" << c.history;
+    }
 }
 
 TEST_F(mgrGameLevelsTest, BaseCoinAndDiamondAmountsOnColonyStates) {

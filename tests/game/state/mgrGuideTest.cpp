@@ -29,7 +29,9 @@ const char* kGuides = R"({"guide_db": {
   "20": {"id": "20", "bSave": false, "tipContent": "twenty"},
   "30": {"id": "30", "bSave": true, "bindNodeName": "btnGo", "dragNodeName": ["dragA"]},
   "40": {"id": "40", "bSave": true, "preGuideId": ["20"], "tipContent": "forty"},
-  "50": {"id": "50", "bSave": true, "preCompletedStageGuideId": 200, "tipContent": "fifty"}
+  "50": {"id": "50", "bSave": true, "preCompletedStageGuideId": 200, "tipContent": "fifty"},
+  "60": {"id": "60", "bSave": true, "tipContent": "hear", "soundId": "10051"},
+  "61": {"id": "61", "bSave": true, "tipContent": "later", "soundId": "10047", "tipDelayTime": 1}
 }})";
 
 class mgrGuideTest : public ManagerWorld {
@@ -38,6 +40,7 @@ protected:
         ManagerWorld::SetUp();
         registerGuidePackage();
         withTables(kGuides);
+        withSounds({"10051", "10047"});
         watch({"GUIDE10_START", "GUIDE10_DONE"});
         start([](engine::GameObject* o) { o->addComponent<mgrGuide>(); }, true);
     }
@@ -75,6 +78,20 @@ TEST_F(mgrGuideTest, StepWhosePreEventWasSeenStartsAtOnceWithItsOverlay) {
     EXPECT_EQ(eventIds(), (std::vector<std::string>{"GUIDE10_START"}));
     ASSERT_EQ(GameStatistics::commonEvents.size(), 1u);
     EXPECT_EQ(GameStatistics::commonEvents[0].id, "7");
+}
+
+// A step's sound is heard as it starts, or with its tip when the tip is delayed.
+TEST_F(mgrGuideTest, AStepIsHeardWithItsTip) {
+    G::startGuide("60", false);
+    EXPECT_EQ(soundsHeard(), std::vector<std::string>{"10051"});
+}
+
+TEST_F(mgrGuideTest, ADelayedTipIsHeardAfterItsDelay) {
+    G::startGuide("61", false);
+    seconds(0.9f);
+    EXPECT_TRUE(soundsHeard().empty());
+    seconds(0.2f);
+    EXPECT_EQ(soundsHeard(), std::vector<std::string>{"10047"});
 }
 
 TEST_F(mgrGuideTest, StepWhosePreEventWasNotSeenBecomesCurrentAndWaits) {

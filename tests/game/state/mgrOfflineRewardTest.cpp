@@ -136,6 +136,21 @@ TEST_F(mgrOfflineRewardTest, RewardAtStartFollowsTheTimeAway) {
     }
 }
 
+// The reward is counted on the coin base, not the diamond base: at a coin base of 100,
+// four hours away pay ceil(0.03 x 240 x 100) = 720 coins.
+TEST_F(mgrOfflineRewardTest, FourHoursAwayAtACoinBaseOfOneHundredPay720Coins) {
+    withTables(R"({"role_type_level_db": {"10": {"id": "10", "roleType": 1, "level": 0, "upgradeCost": 167}}})");
+    setGuidesDone(true);
+    begin();
+    ASSERT_EQ(mgrGame::getBasicCoinMoneyCount(), 100);
+    ASSERT_NE(mgrGame::getBasicDiamondMoneyCount(), 100);
+    restartAway(4 * 3600, true);
+    auto pending = mgrOfflineReward::getOfflineRewardCount();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ((*pending)[0], 240);
+    EXPECT_EQ((*pending)[1], 720);
+}
+
 TEST_F(mgrOfflineRewardTest, ResearchRaisesTheCapAndTestRunsStoreNothing) {
     setGuidesDone(true);
     begin();

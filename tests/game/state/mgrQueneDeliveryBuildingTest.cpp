@@ -79,6 +79,10 @@ TEST_F(mgrQueneDeliveryBuildingTest, ASavedLevelOutsideTheTableIsClamped) {
         const int32_t expected = std::string(stored).find("-3") != std::string::npos ? 0 : 2;
         EXPECT_EQ(Queen::getQueneLevel(), expected) << stored;
         EXPECT_EQ(Queen::getLvupProgress()[1], expected == 2 ? 8 : 5);
+        // The record holds the clamped level too, not only the memory.
+        auto text = FileRecord::getData("mgrQueneDeliveryBuilding");
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(engine::Json::parse(*text).value("currLevel", -100), expected) << *text;
         Queen::addMeatCount(1);  // no out-of-range row is read
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ManagerWorld.h"
+#include "game/state/records/ItemChangeEvent.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "game/channel/GameStatistics.h"
@@ -105,6 +106,22 @@ TEST_F(mgrQuestTest, KillGoalCountsEnemiesOnlyWhileUnarrivedThenCollectsOnceAndM
     // Saved: the next run is on quest 2.
     restartAll(10);
     EXPECT_EQ(mgrQuest::getCurrQuestId(), 2);
+}
+
+// The collected reward flies to its counter: its item change asks for the flying icon.
+TEST_F(mgrQuestTest, TheCollectedRewardFliesToItsCounter) {
+    begin();
+    kill("3001");
+    kill("3001");
+    ASSERT_EQ(mgrQuest::getCurrQuestStatus(), QUEST_STATUS::arrived);
+    std::vector<std::string> changes;
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::ITEM_CHANGE, [&](const std::any& p) {
+        if (const auto* e = std::any_cast<ItemChangeEvent*>(&p))
+            changes.push_back((*e)->itemId + ((*e)->bFlyEff ? " flies" : " stays"));
+    });
+    ASSERT_TRUE(mgrQuest::receiveQuest());
+    frames(1);
+    EXPECT_EQ(changes, std::vector<std::string>{"2 flies"});
 }
 
 TEST_F(mgrQuestTest, LevelGoalFollowsTheLevelEventsAndAMetGoalArrivesAtOnce) {

@@ -147,13 +147,13 @@ struct ResearchEffectWorld : ManagerWorld {
     void SetUp() override {
         ManagerWorld::SetUp();
         engine::Json rows = engine::Json::object();
-        // Per type t: level 1 with e = 5, level 2 with e = 20 (types 6, 7, 11-15: 3).
+        // Per type t: level 1 with e = 5 (type 9: 1), level 2 with e = 20 (types 6, 7, 11-15: 3).
         for (int t = 0; t <= 18; ++t) {
             const bool adds = t == 6 || t == 7 || (t >= 11 && t <= 15);
             for (int lv = 1; lv <= 2; ++lv) {
                 const std::string id = std::to_string(1000 + t * 10 + lv);
                 rows[id] = {{"id", id}, {"layerIndex", t % 3}, {"type", t}, {"typeResearchLevel", lv},
-                            {"typeValue", lv == 1 ? 5 : (adds ? 3 : 20)}};
+                            {"typeValue", lv == 1 ? (t == 9 ? 1 : 5) : (adds ? 3 : 20)}};
             }
         }
         withTables(engine::Json{{"research_template_db", rows}}.dump());
@@ -190,6 +190,11 @@ TEST_F(ResearchEffectWorld, AdaptResearchedValuePerType) {
 
 TEST_F(ResearchEffectWorld, TypeNineDoublesWithItsPercentChance) {
     for (int i = 0; i < 200; ++i) ASSERT_FLOAT_EQ(mgrResearch::adaptResearchedValue(9, 10), 10);
+
+    // e = 1: a draw of 1..100 must be below 1, so it never doubles.
+    mgrResearch::markResearchCompleted("1091");
+    ASSERT_EQ(mgrResearch::getEffectValueByResearchType(9), 1);
+    for (int i = 0; i < 2000; ++i) ASSERT_FLOAT_EQ(mgrResearch::adaptResearchedValue(9, 10), 10) << "draw " << i;
 
     mgrResearch::markResearchCompleted("1092");  // e = 20: a draw of 1..19 out of 100 doubles
     int doubled = 0;

@@ -7,7 +7,9 @@
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Pool.h"
+#include "framework/res/ResLoader.h"
 #include "framework/view/Director.h"
+#include "platform/engine/Time.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrCherryTree.h"
@@ -295,6 +297,53 @@ TEST_F(ActorTest, BackHomeAndDelayedCallback) {
     EXPECT_EQ(called, 2);
 }
 
+// A change of skin pools the old model under its key and mounts the new one; taking the
+// skin off destroys the model; the carried stack stays with the ant throughout.
+TEST_F(ActorTest, SkinChangesPoolTheOldModelAndKeepTheCarriedStack) {
+    for (const char* id : {"301", "302"}) {
+        const std::string key = std::string("Assets/Game/res/role/skin/skin") + id + ".prefab";
+        auto tmpl = engine::Json::parse(std::string(R"({"name": "skin)") + id +
+                                        R"(", "children": [{"name": "mount", "components": [{"type": "baseGuandianCarryScript"}]}]})");
+        ResLoader::OBJECT_CACHE[ResLoader::getObjectCacheKey(key, "")] =
+            ResObject{"test", std::make_shared<engine::PrefabAsset>("tmpl", tmpl), 1};
+    }
+    makePlayer();
+    engine::GameObject* skinHolder = player->skinMainBody.get();
+    ASSERT_NE(skinHolder, nullptr);
+    for (int32_t foodId : {7001, 7003}) player->tryDoHitCarryObject(food(foodId));
+    seconds(0.3f);
+    ASSERT_EQ(player->carryedGameObjestList.size(), 2u);
+    auto stackKept = [&] {
+        for (const auto& c : player->carryedGameObjestList)
+            if (!c || !c->transform().isChildOf(&player->transform())) return false;
+        return player->carryedGameObjestList.size() == 2u;
+    };
+
+    // Wears the skin: its model is the one mounted, with the carry anchor in it.
+    auto wear = [&](int32_t id) {
+        player->addSkin(id);
+        frames(2);
+        EXPECT_EQ(skinHolder->childCount(), 1);
+        engine::Ref<engine::GameObject> model(skinHolder->childCount() ? skinHolder->child(0) : nullptr);
+        EXPECT_TRUE(model && model->name() == "skin" + std::to_string(id));
+        EXPECT_TRUE(model && anchor()->transform().isChildOf(&model->transform()));
+        EXPECT_TRUE(stackKept());
+        return model;
+    };
+
+    engine::Ref<engine::GameObject> modelA = wear(301);
+    engine::Ref<engine::GameObject> modelB = wear(302);
+    ASSERT_TRUE(modelA) << "A's model is pooled, not destroyed";
+    EXPECT_FALSE(modelA->activeSelf());
+    EXPECT_EQ(modelA->parent(), nullptr);
+
+    player->addSkin(0);
+    frames(2);
+    EXPECT_FALSE(modelB) << "a skin taken off is destroyed";
+    EXPECT_TRUE(anchor()->transform().isChildOf(&player->originMainBody->transform()));
+    EXPECT_TRUE(stackKept());
+}
+
 TEST_F(ActorTest, ActorStepRunsEveryThreeHundredMillisecondsOfGameTime) {
     struct CountingRole : baseRoleScript {
         int steps = 0;
@@ -308,6 +357,14 @@ TEST_F(ActorTest, ActorStepRunsEveryThreeHundredMillisecondsOfGameTime) {
     seconds(1.0f);
     EXPECT_GE(role->steps, 3);
     EXPECT_LE(role->steps, 4);
+    // Game time: with the game stopped no step runs, however much real time passes.
+    engine::Time::setTimeScale(0);
+    const int frozen = role->steps;
+    seconds(1.0f);
+    EXPECT_EQ(role->steps, frozen);
+    engine::Time::setTimeScale(1);
+    seconds(0.35f);
+    EXPECT_GT(role->steps, frozen);
     role->stopTimer();
     const int steps = role->steps;
     seconds(0.6f);

@@ -25,7 +25,9 @@ const char* kTables = R"({
   "role_db": {
     "1001": {"id": "1001", "roleType": 1, "propertyRatio": 1},
     "2001": {"id": "2001", "roleType": 2, "propertyRatio": 1.5},
-    "5001": {"id": "5001", "roleType": 5, "propertyRatio": 2}
+    "5001": {"id": "5001", "roleType": 5, "propertyRatio": 2},
+    "2101": {"id": "2101", "roleType": 2, "propertyRatio": 1, "prefab": "Assets/Game/res/role/ant2101.prefab"},
+    "2102": {"id": "2102", "roleType": 2, "propertyRatio": 1, "prefab": "Assets/Game/res/role/ant2102.prefab"}
   },
   "role_type_level_db": {
     "10": {"id": "10", "roleType": 1, "level": 0, "propertyHp": 100, "propertyCarryCount": 2,
@@ -42,8 +44,8 @@ const char* kTables = R"({
     "203": {"id": "203", "propertyType": 2, "level": 3, "targetValue": 0}
   },
   "cherry_dress_shape_db": {
-    "301": {"id": "301", "type": 3, "carryCountAdd": 1},
-    "302": {"id": "302", "type": 3, "carryCountAdd": 5}
+    "301": {"id": "301", "type": 3, "carryCountAdd": 1, "prefab": "Assets/Game/res/role/skin/skin301.prefab"},
+    "302": {"id": "302", "type": 3, "carryCountAdd": 5, "prefab": "Assets/Game/res/role/skin/skin302.prefab"}
   },
   "food_db": {
     "7001": {"id": "7001", "carryHeight": 0.3},
@@ -51,7 +53,9 @@ const char* kTables = R"({
   },
   "building_db": {
     "8002": {"id": "8002", "buildingType": 21, "costMoney": 100},
-    "2201": {"id": "2201", "buildingType": 22, "costMoney": 0}
+    "2201": {"id": "2201", "buildingType": 22, "costMoney": 0},
+    "8010": {"id": "8010", "buildingType": 23, "costMoney": 0, "incubateAntId": 2101, "incubateSuperAntId": 2102,
+             "incubateSuperAntIndex": 2}
   },
   "stage_guide_db": {
     "200": {"id": "200", "bMainGuide": true},
@@ -66,6 +70,7 @@ void ActorWorld::SetUp() {
     engine::WallClock::setFollowFrames(true);
     db::tez_db::b_auto_pop_main_role_carry_speed_ad = 1;
     withTables(kTables);
+    withMainDialogs({"PanelAdMainPropertyUpDialog", "PanelSuperRevivalDialog"});
     start(
         [](engine::GameObject* o) {
             o->addComponent<mgrCherryTree>();

@@ -1,10 +1,17 @@
 // Drop areas (registration, the 80 ms poll, top-first meat drops into the food store),
 // the building base's load notice, and the progress widgets.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
+#include "framework/res/ResLoader.h"
+#include "game/state/mgrBuilding.h"
 #include "game/state/mgrFoodStoreBuilding.h"
+#include "game/state/mgrIncubateBuilding.h"
+#include "game/world/actors/baseAssistantPlayerScript.h"
+#include "game/world/places/eggDropHoleScript.h"
 #include "game/state/mgrGame.h"
 #include "game/world/actors/JoyStick.h"
 #include "game/world/places/ProgressObjectScript.h"
@@ -12,6 +19,7 @@
 #include "game/world/places/baseDropAreaScript.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/progressHorObjectScript.h"
+#include "platform/engine/CharacterController.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Renderers.h"
 #include "platform/engine/Template.h"
@@ -19,6 +27,9 @@
 using colony::test::ActorWorld;
 
 namespace {
+// A helper ant for the incubator's templates.
+struct HelperAntProbe : baseAssistantPlayerScript {};
+ENGINE_REGISTER_COMPONENT(HelperAntProbe);
 struct PlacesTest : ActorWorld {
     void SetUp() override {
         ActorWorld::SetUp();
@@ -82,6 +93,32 @@ TEST_F(PlacesTest, FoodStoreTakesTheStackTopMeatFirstOnePer80MsWhileTheStickIsRe
     EXPECT_EQ(eventsOf(BASE_MSG::MSG_EXIT_BUILDING_DROP_AREA).size(), 1u);
 }
 
+// The ant's controller walking into the drop area's trigger, through the frame's physics
+// pass: the area takes the carrying ant on entering and lets it go on leaving.
+TEST_F(PlacesTest, TheAntsControllerEntersAndLeavesTheDropAreaThroughThePhysicsPass) {
+    auto* drop = makeStore();
+    auto* trigger = drop->gameObject()->addComponent<engine::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1, 1, 1};
+    drop->gameObject()->transform().setPosition({5, 0, 0});
+    makePlayer();
+    player->gameObject()->addComponent<engine::CharacterController>();
+    player->transform().setPosition({0, 0, 0});
+    player->tryDoHitCarryObject(food(7003));
+    seconds(0.3f);
+    EXPECT_FALSE(drop->hitedPlayerScript);
+
+    player->transform().setPosition({5, 0, 0});
+    frames(1);
+    EXPECT_EQ(drop->hitedPlayerScript.get(), player);
+    player->transform().setPosition({-5, 0, 0});
+    frames(1);
+    EXPECT_FALSE(drop->hitedPlayerScript);
+    frames(1);
+    EXPECT_EQ(eventsOf(BASE_MSG::MSG_ENTER_BUILDING_DROP_AREA).size(), 1u);
+    EXPECT_EQ(eventsOf(BASE_MSG::MSG_EXIT_BUILDING_DROP_AREA).size(), 1u);
+}
+
 TEST_F(PlacesTest, AnEmptyHandedAntIsNotRegisteredAndKeepsNoLaterRegistration) {
     auto* drop = makeStore();
     makePlayer();
@@ -93,6 +130,75 @@ TEST_F(PlacesTest, AnEmptyHandedAntIsNotRegisteredAndKeepsNoLaterRegistration) {
     EXPECT_EQ(player->carryedGameObjestList.size(), 1u);
     frames(1);
     EXPECT_EQ(eventsOf(BASE_MSG::MSG_ENTER_BUILDING_DROP_AREA).size(), 1u);
+}
+
+// A building's tip and icon backgrounds face the camera, wherever the building is turned.
+TEST_F(PlacesTest, BuildingTipsFaceTheCamera) {
+    mgrGame::mainCameraLookRot = engine::Quaternion::euler(40, 20, 0);
+    auto* building = engine::instantiate(engine::Json::parse(R"({"name": "b", "rotation": [0, 90, 0],
+        "components": [{"type": "baseBuildingScript"}],
+        "children": [{"name": "deep", "children": [{"name": "tipObject"}]},
+                     {"name": "spriteIconBg1"}, {"name": "spriteIconBg2"}, {"name": "other"}]})"),
+                                         stageObject);
+    frames(1);
+    auto facing = [](engine::GameObject* o) {
+        const engine::Vector3 f = o->transform().rotation() * engine::Vector3::forward();
+        const engine::Vector3 want = mgrGame::mainCameraLookRot * engine::Vector3::forward();
+        return engine::Vector3::distance(f, want) < 1e-4f;
+    };
+    EXPECT_TRUE(facing(building->findInDescendants("tipObject")));
+    EXPECT_TRUE(facing(building->childByName("spriteIconBg1")));
+    EXPECT_TRUE(facing(building->childByName("spriteIconBg2")));
+    EXPECT_FALSE(facing(building->childByName("other")));
+}
+
+// An incubator loads one helper per hatched slot, whatever the number of refreshes, and
+// the super ant's camera visit happens once per save, not once per building instance.
+TEST_F(PlacesTest, IncubatorLoadsOneHelperPerHatchedSlotAndVisitsTheSuperAntOnce) {
+    for (const char* id : {"2101", "2102"})
+        ResLoader::OBJECT_CACHE[ResLoader::getObjectCacheKey(std::string("Assets/Game/res/role/ant") + id + ".prefab", "")] =
+            ResObject{"test",
+                      std::make_shared<engine::PrefabAsset>(
+                          "tmpl", engine::Json::parse(R"({"name": "helper", "components": [{"type": "HelperAntProbe"}]})")),
+                      1};
+    watch({BASE_MSG::FORCE_CAMERA_MOVE_TO_TARGET});
+    mgrBuilding::markUnlockedBuildingId(8010);
+    for (int32_t slot : {0, 2}) mgrIncubateBuilding::markBuildingUnlockAntIndex("8010", slot);
+    auto makeIncubator = [&] {
+        auto* b = engine::instantiate(
+            engine::Json::parse(R"({"name": "incubator", "components": [{"type": "baseBuildingScript", "initBuildingId": 8010}]})"),
+            stageObject);
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            auto* hole = engine::GameObject::create("hole" + std::to_string(slot), b)->addComponent<eggDropHoleScript>();
+            hole->eggIndex = slot;
+            hole->bSuper = slot == 2;
+        }
+        frames(1);
+        return b->getComponent<baseBuildingScript>();
+    };
+    auto helpers = [&] {
+        std::vector<int32_t> roles;
+        for (auto* h : stage->gameObject()->getComponentsInChildren<HelperAntProbe>(true)) roles.push_back(h->roleId());
+        std::sort(roles.begin(), roles.end());
+        return roles;
+    };
+
+    baseBuildingScript* first = makeIncubator();
+    first->adaptAntHolder(-1);
+    frames(2);
+    EXPECT_EQ(helpers(), (std::vector<int32_t>{2101, 2102}));
+    first->adaptAntHolder(-1);
+    first->adaptAntHolder(2);
+    frames(2);
+    EXPECT_EQ(helpers().size(), 2u) << "one helper per hatched slot";
+    EXPECT_EQ(eventsOf(BASE_MSG::FORCE_CAMERA_MOVE_TO_TARGET).size(), 1u);
+    EXPECT_TRUE(mgrIncubateBuilding::isSuperAntShowed("8010", 2));
+
+    baseBuildingScript* second = makeIncubator();
+    second->adaptAntHolder(-1);
+    frames(2);
+    EXPECT_EQ(helpers().size(), 4u);
+    EXPECT_EQ(eventsOf(BASE_MSG::FORCE_CAMERA_MOVE_TO_TARGET).size(), 1u) << "the super ant is visited once per save";
 }
 
 TEST_F(PlacesTest, DropAreaFullnessAndTheInfoRecord) {

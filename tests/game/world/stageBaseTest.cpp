@@ -6,13 +6,16 @@
 #include <cmath>
 
 #include "StageWorld.h"
+#include "framework/Main.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "framework/res/ResLoader.h"
 #include "framework/view/Director.h"
 #include "game/state/constants/Constants.h"
 #include "game/state/mgrMainRole.h"
 #include "game/world/actors/JoyStick.h"
 #include "game/world/places/AssistantToDropMovePathContainerScript.h"
+#include "platform/engine/Camera.h"
 #include "game/world/places/EnemyDeadFoodHolderScript.h"
 #include "platform/engine/Template.h"
 
@@ -223,6 +226,27 @@ TEST_F(StageWorld, CameraSmoothFollowsTheAnt) {
     EXPECT_EQ(stage->cameraVelocity, (engine::Vector3{0.25f, 0, 0}));  // already there: untouched
 }
 
+// The boot scene's rig (the entry component's pivot) is the one the stage moves, not a
+// pivot of the stage's own.
+TEST_F(StageWorld, TheEntryComponentsCameraRigIsTheOneThatFollows) {
+    engine::GameObject* rig = engine::GameObject::create("MainCamera");
+    engine::GameObject::create("Camera", rig)->addComponent<engine::Camera>();
+    Main::Inst->mainCameraObject = engine::Ref<engine::GameObject>(rig);
+    makeStage({0.5f, 0, -1.5f});
+    ASSERT_EQ(stage->mainCameraObject.get(), rig);
+    EXPECT_NEAR(rig->transform().position().x, 0.5f, 1e-4f);
+    engine::GameObject* own = stage->gameObject()->findInDescendants("MainCamera");
+    ASSERT_NE(own, nullptr);
+    const engine::Vector3 ownAt = own->transform().position();
+    drag(100, 0);
+    frames(60);
+    release();
+    frames(120);
+    EXPECT_NEAR(rig->transform().position().x, antT().position().x, 1e-2f);
+    EXPECT_GT(std::fabs(rig->transform().position().x - 0.5f), 0.1f);
+    EXPECT_EQ(own->transform().position(), ownAt);
+}
+
 // ---- pause reasons ----
 
 TEST_F(StageWorld, PauseReasonsStopTheAntButNotTheCamera) {
@@ -290,6 +314,19 @@ TEST_F(StageWorld, MapStillLoadingHoldsTheWaitAndAGoneStageIgnoresIt) {
     EXPECT_TRUE(Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP));
     engine::destroy(stage->gameObject());
     seconds(1);
+    EXPECT_TRUE(eventsOf(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED).empty());
+}
+
+// A map that cannot be loaded releases the waiting overlay, with an error line.
+TEST_F(StageWorld, MapThatFailsToLoadReleasesTheWait) {
+    withMapRow();
+    ResLoader::OBJECT_CACHE[ResLoader::getObjectCacheKey(MAP_KEY, "")] = ResObject{"test", nullptr, 1};
+    watch({BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED});
+    makeStage();
+    EXPECT_FALSE(Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP));
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, std::string("map template ") + MAP_KEY + " could not be loaded"));
+    seconds(1);
+    EXPECT_EQ(stage->showSceneMapObject.get(), nullptr);
     EXPECT_TRUE(eventsOf(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED).empty());
 }
 

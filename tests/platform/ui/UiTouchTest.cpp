@@ -254,3 +254,42 @@ TEST_F(UiTouch, FingersAreTrackedApart) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"begin0", "move0", "end0"}));
 }
+
+namespace {
+struct Ticking : ui::Component {
+    int updates = 0;
+    void onUpdate() override { ++updates; }
+};
+}  // namespace
+
+// The stage driver off (an SDK dialog is up): no touch reaches the UI, no component
+// updates, a touch under way is forgotten; back on, both resume.
+TEST_F(UiTouch, TheStageDriverOffStopsTouchesAndUpdates) {
+    auto* ticking = ui::make<Ticking>();
+    panel->addChild(ticking);
+    int clicks = 0;
+    button->onClick([&](ui::EventContext&) { ++clicks; });
+    ui::StageEngine* driver = ui::Stage::inst().driver();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(engine::GameObject::find("Stage"), driver->gameObject());
+
+    frames(1);
+    const int before = ticking->updates;
+    EXPECT_GT(before, 0);
+    down(bx, by);
+    frames(1);
+    driver->setEnabled(false);
+    up(bx, by);
+    click(bx, by);
+    frames(2);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ticking->updates, before + 1);
+
+    driver->setEnabled(true);
+    up(bx, by);  // the release of the forgotten press clicks nothing
+    frames(1);
+    EXPECT_EQ(clicks, 0);
+    click(bx, by);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ticking->updates, before + 3);
+}

@@ -141,11 +141,38 @@ TEST_F(MavAdvRequests, FailedObjectIsStruckAndTheNextPlays) {
     auto fresh = managerObject("ScriptedInterAdv", "a");
     fresh->ready = false;
     fresh->loadAnswer = ScriptedAdvObject::LoadAnswer::failure;
+    // The request count of each opening as the next object opens: a's comes only after
+    // its show step returned, and b opened within it.
+    std::vector<double> rcAtOpening;
+    auto listener = MavEvent::holder([&](MavEvent& e) {
+        if (auto* j = std::any_cast<MavJson>(&e.param()); j && (*j)["type"] == "branchAdvRequest")
+            rcAtOpening.push_back(count("dtidti.rc"));
+    });
+    MavSDKEventDispatcher::getInstance().addEventListener(MavConstant::MavCmd::CMD_ADV_OBJECT_REPORT_MESSAGE, 1, listener);
     open("si");
     EXPECT_EQ(b->playCalls, 1);
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(count("dtidti.fc"), 1);
     EXPECT_EQ(count("dtidti.rc"), 2);
+    EXPECT_EQ(rcAtOpening, (std::vector<double>{0, 0}));
+}
+
+TEST_F(MavAdvRequests, ClickTemplateRewardsOnTheFirstClick) {
+    useList(R"({"templates": {"tc": {"moduleName": "ScriptedInterAdv", "args": ["a"], "rewardType": "click"}},
+                "advSlots": {"sc": {"schemes": [{"tids": ["tc"]}], "subAids": []}}})");
+    open("sc");
+    a->reportShow();
+    EXPECT_TRUE(results.empty()) << "a show does not reward a click template";
+    MavAdvManager::clickAdv("sc");
+    EXPECT_EQ(a->clickCalls, 1);
+    a->reportClick();
+    a->reportClick();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].state, State::success);
+    EXPECT_EQ(count("dtidtc.cc"), 1);
+    a->reportClose();
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_FALSE(manager().playingADCache.count("sc"));
 }
 
 TEST_F(MavAdvRequests, EveryObjectFailingListsEachErrorAndTheTemplates) {

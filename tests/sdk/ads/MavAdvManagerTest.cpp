@@ -242,8 +242,10 @@ TEST_F(MavAdvRequests, SlotCoolDownCountsFromTheLastRequestThatPassed) {
 }
 
 TEST_F(MavAdvRequests, FalseSchemeExpressionEndsTheRequest) {
-    useList(R"({"templates": {"ti": {"moduleName": "ScriptedInterAdv", "args": ["a"]}},
-                "advSlots": {"si": {"schemes": [{"exp": " dtidti.sc>0 ", "weight": 100, "tids": ["ti"]},
+    useList(R"({"templates": {"ti": {"moduleName": "ScriptedInterAdv", "args": ["a"]},
+                              "t0": {"moduleName": "ScriptedInterAdv", "args": ["a", "b"], "argWeightsData": [0, -1]}},
+                "advSlots": {"so": {"schemes": [{"tids": ["t0"]}], "subAids": []},
+                             "si": {"schemes": [{"exp": " dtidti.sc>0 ", "weight": 100, "tids": ["ti"]},
                                                 {"weight": 0, "tids": ["ti"]}], "subAids": []},
                              "sz": {"schemes": [{"tids": ["ti"], "tidWeights": [0]}], "subAids": []},
                              "st": {"schemes": [{"tids": ["tx"]}], "subAids": []}},
@@ -255,6 +257,11 @@ TEST_F(MavAdvRequests, FalseSchemeExpressionEndsTheRequest) {
     open("sz");
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(messages(results[1]), Strings{"该策略 所有模板都不可用"}) << "all template weights 0";
+    open("so");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(messages(results[2]), (Strings{"该模板 所有广告对象都不可用", "该策略 所有模板都不可用"}))
+        << "object weights 0 and below";
+    EXPECT_EQ(a->playCalls + b->playCalls, 0);
 }
 
 TEST_F(MavAdvRequests, FalseTemplateExpressionStrikesTheTemplate) {

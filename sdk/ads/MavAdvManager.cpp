@@ -1,6 +1,10 @@
 #include "sdk/ads/MavAdvManager.h"
 
+#include <cmath>
+
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
+#include "sdk/ads/MavAdvExpManager.h"
 #include "sdk/core/MavConstant.h"
 #include "sdk/core/MavLog.h"
 
@@ -8,9 +12,30 @@ namespace {
 const bool kReset = engine::StaticReset::add("MavAdvManager", [] { MavAdvManager::reset(); });
 }  // namespace
 
+MavAdvManager::MavAdvManager() : initTime(nowMs()) {}
+
+void MavAdvManager::Init() { MavLog::logInfo(TAG, "Init"); }
+
+int64_t MavAdvManager::nowMs() { return std::llround(engine::Time::unscaledTime() * 1000.0); }
+
 void MavAdvManager::startWork() {
     MavLog::logInfo(TAG, "startWork");
+    Instance();
     started_ = true;
+}
+
+bool MavAdvManager::isAllowPlay(MavAdvEnum::AdvType type) {
+    return nowMs() - Instance().initTime > MavAdvEnum::getLaunchCd(type);
+}
+
+void MavAdvManager::updateExp(const std::string& templateId, MavAdvEnum::AdvType type, MavAdvEnum::CountExp count) {
+    const std::string& countName = MavAdvEnum::name(count);
+    const std::string& typeName = MavAdvEnum::name(type);
+    for (MavAdvEnum::DateExp date : MavAdvEnum::allDateExps()) {
+        const std::string& period = MavAdvEnum::name(date);
+        MavAdvExpManager::updateExpValue(period + "tid" + templateId + "." + countName);
+        MavAdvExpManager::updateExpValue(period + "atype" + typeName + "." + countName);
+    }
 }
 
 void MavAdvManager::openAdv(const std::string& advId, const MavJson& advData,

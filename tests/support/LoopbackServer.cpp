@@ -51,7 +51,7 @@ std::string RecordedRequest::header(const std::string& name) const {
 }
 
 LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
-    auto route = [this](const httplib::Request& req, httplib::Response& res) {
+    auto record = [this](const httplib::Request& req, const std::string& body, httplib::Response& res) {
         RecordedRequest rec;
         rec.method = req.method;
         rec.path = req.path;
@@ -59,7 +59,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         if (q != std::string::npos) rec.rawQuery = req.target.substr(q + 1);
         rec.query = parseQuery(rec.rawQuery);
         for (auto& [k, v] : req.headers) rec.headers.emplace_back(k, v);
-        rec.body = req.body;
+        rec.body = body;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(rec);
@@ -67,8 +67,18 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
         changed_.notify_all();
         serve(rec, res);
     };
+    auto route = [record](const httplib::Request& req, httplib::Response& res) { record(req, req.body, res); };
     server_->Get(".*", route);
-    server_->Post(".*", route);
+    // POST bodies are read here: the server itself refuses url-encoded forms above 8 KB.
+    server_->Post(".*", [record](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& content) {
+        std::string body;
+        content([&body](const char* data, size_t n) {
+            body.append(data, n);
+            return true;
+        });
+        record(req, body, res);
+    });
     server_->Put(".*", route);
     server_->Delete(".*", route);
     server_->set_keep_alive_max_count(1);

@@ -1,39 +1,18 @@
-#include "support/World.h"
+#include "InProcessWorld.h"
 
-#include "framework/config/db.h"
 #include "framework/config/tez_db.h"
 #include "framework/core/MavEventDispatcher.h"
-#include "framework/save/FileRecord.h"
-#include "game/channel/SdkBridge.h"
 #include "game/channel/mgrAdv.h"
-#include "game/channel/mgrSdk.h"
-#include "platform/engine/GameObject.h"
-#include "sdk/core/MavConfig.h"
 
 namespace colony::test {
 namespace {
 
 // An ad point played from the game through the in-process SDK and its demo channel.
-TEST_F(World, AdPointPlaysThroughTheInProcessSdk) {
-    MavConfig::setOverride("s_sdk_module_list", "MavModuleDemo");
-    db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(R"({"adv_db": {
+TEST_F(InProcessWorld, AdPointPlaysThroughTheInProcessSdk) {
+    startChannel(R"({"adv_db": {
         "v_e2e": {"advName": "v_e2e", "advId": "slot_1", "advType": "video", "defaultRate": 100,
-                  "tezCountKey": "ad_video_counts", "tezCountIndex": 0}}})"));
-    SdkBridge::init();
-    FileRecord::init(nullptr);
-    auto* entry = engine::GameObject::create("Main");
-    entry->setPersistent(true);
-    entry->addComponent<mgrSdk>();
-    entry->addComponent<mgrAdv>();
-    auto until = [&](auto done, float limit) {
-        for (float t = 0; t < limit && !done(); t += 0.05f) seconds(0.05f);
-        return done();
-    };
-    ASSERT_TRUE(until([] { return SdkBridge::isAllowStartGame(); }, 10)) << log->dump();
-    bool ready = false;
-    mgrSdk::setVersion();
-    mgrSdk::waitForStartup([&] { ready = true; });
-    ASSERT_TRUE(until([&] { return ready; }, 20)) << log->dump();
+                  "tezCountKey": "ad_video_counts", "tezCountIndex": 0}}})");
+    ASSERT_FALSE(HasFatalFailure());
     db::tez_db::ad_video_counts = {5};
     mgrAdv::hotfixTez();
 

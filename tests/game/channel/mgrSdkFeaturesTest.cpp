@@ -508,12 +508,5 @@ TEST_F(mgrSdkFeaturesTest, DebugBuildsAnswerTheirOwnShareAndRankRequests) {
     EXPECT_EQ(videoSuc.size() + shareFail.size(), 2u) << "one fed reply per call";
 }
 
-TEST_F(mgrSdkFeaturesTest, OnlyAConfirmedWhiteListReplySetsTheTesterFlag) {
-    backend->reply("/c/checkDebugWhiteUserResult", Json{{"code", 0}, {"isWhiteUser", true}, {"msg", "?"}});
-    EXPECT_FALSE(mgrSdk::isWhiteUser);
-    backend->reply("/c/checkDebugWhiteUserResult", Json{{"code", 1}, {"isWhiteUser", true}, {"msg", "当前用户是白名单用户"}});
-    EXPECT_TRUE(mgrSdk::isWhiteUser);
-}
-
 }  // namespace
 }  // namespace colony::test

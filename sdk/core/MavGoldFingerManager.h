@@ -13,7 +13,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "sdk/core/MavGoldFingerPanel.h"
-#include "sdk/core/MavJson.h"
 
 class MavGoldFingerManager {
 public:

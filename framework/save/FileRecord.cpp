@@ -7,6 +7,7 @@
 
 #include "framework/config/tez_db.h"
 #include "framework/core/Tools.h"
+#include "framework/save/RecordText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
@@ -216,9 +217,8 @@ void FileRecord::getDataFromFile(const std::string& file, const std::function<vo
 
 std::string FileRecord::encodeRecord() {
     if (!record) return "{}";
-    nlohmann::json j(*record);
-    // Invalid UTF-8 in a value must not stop every later write.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Invalid UTF-8 in a value must not stop every later write: it is replaced.
+    return record_text::encode(*record);
 }
 
 bool FileRecord::tryWrite() {

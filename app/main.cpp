@@ -5,26 +5,33 @@
 // storage live in build/run/persistent and are reused by the next run.
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "framework/config/CfgLoader.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/save/FileRecord.h"
 #include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
 #include "game/state/mItem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/net/Http.h"
 
 namespace {
 
 constexpr const char* kWorkDir = "build/run";
+// Longest run --seconds accepts: one day of game time.
+constexpr double kMaxSeconds = 86400;
 
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: colony [--content DIR] [--seconds N] [--help]\n"
                  "  --content DIR   content pack to load (default: content)\n"
-                 "  --seconds N     seconds of game time to run (default: 10)\n");
+                 "  --seconds N     seconds of game time to run, 0 to 86400 (default: 10)\n");
 }
 
 void printEvent(const GameBoot::Event& e) {
@@ -59,9 +66,10 @@ int main(int argc, char** argv) {
             content = argv[++i];
         } else if (a == "--seconds") {
             char* end = nullptr;
-            seconds = std::strtod(argv[++i], &end);
-            if (!end || *end != '\0' || seconds < 0) {
-                std::fprintf(stderr, "colony: --seconds takes a non-negative number, got '%s'\n", argv[i]);
+            const char* text = argv[++i];
+            seconds = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) {
+                std::fprintf(stderr, "colony: --seconds takes a number from 0 to %.0f, got '%s'\n", kMaxSeconds, text);
                 return 2;
             }
         } else {
@@ -81,19 +89,49 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Screen::setOrientation(engine::ScreenOrientation::Portrait);
-    // Only errors of the engine log; the start-up events are printed below.
+    // Only errors of the engine log; the start-up events are printed below. Errors of the
+    // start-up are held until it got past loading the content, so that content which
+    // cannot load ends the run with one line.
     engine::Log::setConsole(false);
+    static std::vector<std::string> heldErrors;
+    static bool holdErrors = true;
+    auto printHeld = [] {
+        holdErrors = false;
+        for (const auto& text : heldErrors) std::fprintf(stderr, "error: %s\n", text.c_str());
+        heldErrors.clear();
+    };
     engine::Log::addSink([](const engine::LogLine& line) {
-        if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "error: %s\n", line.text.c_str());
+        if (line.level != engine::LogLevel::Error) return;
+        if (holdErrors)
+            heldErrors.push_back(line.text);
+        else
+            std::fprintf(stderr, "error: %s\n", line.text.c_str());
     });
+    // The first held error that says more than the stop message itself.
+    auto cause = [](const std::string& stop) {
+        for (const auto& text : heldErrors)
+            if (text != stop) return " (" + engine::cutForLog(text, 300) + ")";
+        return std::string();
+    };
 
     engine::Host host;
     GameBoot::onEvent = printEvent;
     if (!GameBoot::boot(&error)) {
-        std::fprintf(stderr, "colony: %s\n", error.c_str());
+        std::fprintf(stderr, "colony: %s%s\n", error.c_str(), cause(error).c_str());
         return 2;
     }
-    host.run(static_cast<float>(seconds));
+    const auto frames = static_cast<int64_t>(seconds / engine::Host::kDefaultDelta + 0.5);
+    for (int64_t frame = 0; frame < frames; ++frame) {
+        host.step();
+        for (const auto& e : GameBoot::events()) {
+            if (e.kind != "error") continue;
+            std::fprintf(stderr, "colony: %s%s\n", e.text.c_str(), cause(e.text).c_str());
+            net::Http::shutdown();
+            return 2;
+        }
+        if (holdErrors && (CfgLoader::loaded || GameBoot::handoverFrame())) printHeld();
+    }
+    printHeld();
 
     std::printf("colony: ran %lld frames, %.2f s of game time, %zu objects\n",
                 static_cast<long long>(engine::Time::frameCount()), engine::Time::time(), host.objects().size());

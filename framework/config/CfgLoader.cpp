@@ -5,6 +5,7 @@
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/res/ResLoader.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
 
@@ -71,7 +72,7 @@ bool CfgLoader::initCfg(const std::string& text) {
     try {
         db::_allDbs = db::AllDbType::parse(text);
     } catch (const std::exception& e) {
-        engine::Log::error(std::string("[cfg] ") + CFG_PATH + ": " + e.what());
+        engine::Log::error(std::string("[cfg] ") + CFG_PATH + ": " + engine::cutForLog(e.what()));
         return false;
     }
     double t1 = engine::Time::realtimeSinceStartup();

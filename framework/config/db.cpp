@@ -2,6 +2,7 @@
 
 #include "framework/config/DbRead.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 
 namespace db {
 
@@ -92,6 +93,8 @@ private:
 }  // namespace
 
 std::unique_ptr<AllDbType> AllDbType::parse(const std::string& text) {
+    // Refused beyond the outside-text limits before any parsing, as parseLimitedJson does.
+    if (auto why = engine::jsonLimitBreach(text)) throw engine::JsonRefused(*why);
     Json root;
     KeyOrder order;
     OrderedDomSax sax(root, order);

@@ -9,6 +9,7 @@
 #include "framework/core/Tools.h"
 #include "framework/save/RecordText.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/TimerService.h"
@@ -40,6 +41,14 @@ std::vector<std::string> splitFiles(const std::string& list) {
     return names;
 }
 
+// The game file's text as the facade's back ends give it before readFile returns; empty
+// when it is missing.
+std::string gameFileText(const std::string& name) {
+    std::string text;
+    MavSdkMiddleware::readFile(name, [&text](const std::string& t) { text = t; });
+    return text;
+}
+
 }  // namespace
 
 void FileRecord::init(SuccessCallback callback) {
@@ -65,14 +74,14 @@ FileRecord::Decoded FileRecord::decode(const std::string& text, Record& out) {
     if (text.empty()) return Decoded::Empty;
     Record map;
     try {
-        auto j = nlohmann::json::parse(text);
+        auto j = engine::parseLimitedJson<nlohmann::json>(text);
         if (!j.is_object()) throw std::runtime_error("the record is not a JSON object");
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!it->is_string()) throw std::runtime_error("the value of \"" + it.key() + "\" is not a string");
             map.emplace(it.key(), it->get<std::string>());
         }
     } catch (const std::exception& e) {
-        engine::Log::error(std::string("FileRecord._decodeData ") + e.what());
+        engine::Log::error(std::string("FileRecord._decodeData ") + engine::cutForLog(e.what()));
         return Decoded::Damaged;
     }
     auto v = map.find(RECORD_VERSION_KEY);
@@ -111,10 +120,15 @@ void FileRecord::readRecord(const std::string& text) {
         return;
     }
     if (result == Decoded::Damaged) {
-        // Kept aside before the new record replaces the file.
-        std::string bad = RECORD_DATA_FILE + BAD_RECORD_SUFFIX;
-        MavSdkMiddleware::writeFile(bad, text);
-        engine::Log::warning("[FileRecord] the damaged record was kept as " + bad);
+        // Kept aside before the new record replaces the file, under the first free name
+        // ("record_game943.bad", then ".bad.2", ...), so an earlier copy is never replaced.
+        std::string base = RECORD_DATA_FILE + BAD_RECORD_SUFFIX;
+        std::string bad = base;
+        for (int n = 2; !gameFileText(bad).empty(); ++n) bad = base + "." + std::to_string(n);
+        if (MavSdkMiddleware::writeFile(bad, text))
+            engine::Log::warning("[FileRecord] the damaged record was kept as " + bad);
+        else
+            engine::Log::error("[FileRecord] the damaged record could not be kept as " + bad);
     }
     resetRecord();
 }
@@ -197,6 +211,11 @@ void FileRecord::setDataToFile(const std::string& file, const std::string& value
         engine::Log::error("[FileRecord] setDataToFile: not a plain file name: " + file);
         return;
     }
+    // Only a file that reached the disk is listed.
+    if (!MavSdkMiddleware::writeFile(file, value)) {
+        engine::Log::error("[FileRecord] setDataToFile: " + file + " could not be written, not listed");
+        return;
+    }
     auto& list = (*record)[RECORD_FILES_KEY];
     if (list.empty()) {
         list = file;
@@ -208,7 +227,6 @@ void FileRecord::setDataToFile(const std::string& file, const std::string& value
             bNeedFlush = true;
         }
     }
-    MavSdkMiddleware::writeFile(file, value);
 }
 
 void FileRecord::getDataFromFile(const std::string& file, const std::function<void(const std::string&)>& callback) {
@@ -217,8 +235,14 @@ void FileRecord::getDataFromFile(const std::string& file, const std::function<vo
 
 std::string FileRecord::encodeRecord() {
     if (!record) return "{}";
-    // Invalid UTF-8 in a value must not stop every later write: it is replaced.
-    return record_text::encode(*record);
+    bool replaced = false;
+    std::string text = record_text::encode(*record, &replaced);
+    // Invalid UTF-8 in a value must not stop every later write: the bad sequences are
+    // replaced.
+    if (replaced && !warnedUtf8_)
+        engine::Log::warning("[FileRecord] a value holds invalid UTF-8; it is written with the bad bytes replaced");
+    warnedUtf8_ = warnedUtf8_ || replaced;
+    return text;
 }
 
 bool FileRecord::tryWrite() {
@@ -231,10 +255,18 @@ bool FileRecord::tryWrite() {
         return false;
     }
     if (now < *lastSaveRealTime_ + static_cast<double>(SAVE_SEC_GAP)) return false;
+    std::string text = encodeRecord();
+    if (!MavSdkMiddleware::writeFile(RECORD_DATA_FILE, text)) {
+        // The mark stays, so the next step tries again; one line per run of failures.
+        if (!writeFailing_)
+            engine::Log::error("[FileRecord] the record could not be written; it stays marked and is written again");
+        writeFailing_ = true;
+        return false;
+    }
+    if (writeFailing_) engine::Log::info("[FileRecord] the record was written again");
+    writeFailing_ = false;
     lastSaveRealTime_ = now;
     lastSaveTime = localSecond();
-    std::string text = encodeRecord();
-    MavSdkMiddleware::writeFile(RECORD_DATA_FILE, text);
     _lastLocalWriteRecordStr = std::move(text);
     bNeedFlush = false;
     return true;
@@ -290,4 +322,6 @@ void FileRecord::reset() {
     lastSaveRealTime_.reset();
     lastCloudRealTime_.reset();
     timerStarted_ = false;
+    writeFailing_ = false;
+    warnedUtf8_ = false;
 }

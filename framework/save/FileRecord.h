@@ -4,7 +4,8 @@
 // facade. A 0.5 s timer of real time writes a changed record, at most once a second (the
 // first write of a run at least one second after the first change) and, where the channel
 // and the remote configuration allow it, pushes the last written text to the channel's
-// cloud storage at most once a minute. Nothing else writes the file.
+// cloud storage at most once a minute. Nothing else writes the file. A write that fails
+// leaves the record marked, so the next timer step writes it again.
 //
 // The gaps are measured in real elapsed time (engine real time), so a local clock moved
 // back never holds writes or pushes back.
@@ -27,7 +28,8 @@ public:
     static constexpr const char* RECORD_VERSION = "1";
     // Written by deletAllData so that the next start discards the record.
     static constexpr const char* DELETED_VERSION = "1123698745";
-    // A record that cannot be decoded is kept aside under this suffix.
+    // A record that cannot be decoded is kept aside under this suffix (".bad.2", ".bad.3"
+    // for later ones).
     static constexpr const char* BAD_RECORD_SUFFIX = ".bad";
     static constexpr float TIMER_INTERVAL = 0.5f;
 
@@ -81,7 +83,7 @@ public:
     // Deletes the side files and the record's file and makes the record unusable for the
     // next start; `clear` also empties it.
     static void deletAllData(bool clear);
-    // Writes a side file and lists it under "__files__".
+    // Writes a side file and lists it under "__files__" once it was written.
     static void setDataToFile(const std::string& file, const std::string& value);
     static void getDataFromFile(const std::string& file, const std::function<void(const std::string&)>& callback);
     // Writes at once under the same gap rule.
@@ -107,5 +109,7 @@ private:
     static inline std::optional<double> lastSaveRealTime_;
     static inline std::optional<double> lastCloudRealTime_;
     static inline bool timerStarted_ = false;
+    static inline bool writeFailing_ = false;
+    static inline bool warnedUtf8_ = false;
     static inline uint64_t generation_ = 0;
 };

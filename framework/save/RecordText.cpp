@@ -38,7 +38,7 @@ void appendByLibrary(std::string& out, std::string_view s) {
 
 }  // namespace
 
-void appendString(std::string& out, std::string_view s) {
+void appendString(std::string& out, std::string_view s, bool* replaced) {
     static constexpr char kHex[] = "0123456789abcdef";
     const size_t mark = out.size();
     out.push_back('"');
@@ -50,6 +50,7 @@ void appendString(std::string& out, std::string_view s) {
             if (n == 0) {
                 out.resize(mark);
                 appendByLibrary(out, s);
+                if (replaced) *replaced = true;
                 return;
             }
             i += n;
@@ -79,7 +80,7 @@ void appendString(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-std::string encode(const std::map<std::string, std::string>& record) {
+std::string encode(const std::map<std::string, std::string>& record, bool* replaced) {
     size_t size = 2;
     for (auto& [k, v] : record) size += k.size() + v.size() + 6;
     std::string out;
@@ -89,9 +90,9 @@ std::string encode(const std::map<std::string, std::string>& record) {
     for (auto& [k, v] : record) {
         if (!first) out.push_back(',');
         first = false;
-        appendString(out, k);
+        appendString(out, k, replaced);
         out.push_back(':');
-        appendString(out, v);
+        appendString(out, v, replaced);
     }
     out.push_back('}');
     return out;

@@ -8,8 +8,9 @@
 
 namespace record_text {
 
-// Appends `s` as a JSON string (quotes included).
-void appendString(std::string& out, std::string_view s);
-std::string encode(const std::map<std::string, std::string>& record);
+// Appends `s` as a JSON string (quotes included). `replaced` is set when bytes that are not
+// well-formed UTF-8 were replaced.
+void appendString(std::string& out, std::string_view s, bool* replaced = nullptr);
+std::string encode(const std::map<std::string, std::string>& record, bool* replaced = nullptr);
 
 }  // namespace record_text

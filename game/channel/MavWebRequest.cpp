@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/net/Form.h"
 #include "platform/net/Http.h"
@@ -26,7 +27,7 @@ void guarded(F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        engine::Log::error(std::string("MavWebRequest callback failed: ") + e.what());
+        engine::Log::error(std::string("MavWebRequest callback failed: ") + engine::cutForLog(e.what()));
     } catch (...) {
         engine::Log::error("MavWebRequest callback failed");
     }

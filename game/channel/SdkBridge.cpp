@@ -6,6 +6,7 @@
 #include "framework/core/Format.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/StaticReset.h"
+#include "sdk/core/MavSdkManager.h"
 #include "sdk/core/MavSdkMiddleware.h"
 
 namespace {
@@ -37,6 +38,11 @@ constexpr std::array<std::string_view, 20> kKnownUnhandled{
     "/c/addGameToMyFavoriteResult",
     "/c/navigateLaunchRewardSceneResult",
 };
+
+std::string excerpt(bool masked, std::string_view text) {
+    if (masked) return "(" + std::to_string(text.size()) + " bytes, masked)";
+    return SdkStruct::cutForLog(text);
+}
 
 }  // namespace
 
@@ -85,22 +91,28 @@ void SdkBridge::sendText(const std::string& cmd, const std::function<std::string
         msg.data = data();
         MavSdkMiddleware::request(msg.toJsonText(), nullptr);
     } catch (const std::exception& e) {
-        engine::Log::error("SDKBridge.sendToSdk [" + cmd + "] failed: " + e.what());
+        engine::Log::error("SDKBridge.sendToSdk [" + cmd + "] failed: " + forLog(cmd, e.what()));
     }
 }
 
-void SdkBridge::logParseFailure(const std::string& text, const std::exception& e) {
-    engine::Log::error(Format::format("解析[{0}]失败", SdkStruct::cutForLog(text)));
-    engine::Log::error(e.what());
+std::string SdkBridge::forLog(const std::string& cmd, std::string_view text) {
+    return excerpt(MavSdkManager::isSecretBearing(cmd), text);
+}
+
+void SdkBridge::logParseFailure(const std::string& cmd, const std::string& text, const std::exception& e) {
+    engine::Log::error(Format::format("解析[{0}]失败", forLog(cmd, text)));
+    engine::Log::error(forLog(cmd, e.what()));
 }
 
 void SdkBridge::recieveFromSdk(const std::string& jsonStr) {
     engine::Json msg;
     try {
-        msg = engine::Json::parse(jsonStr);
+        msg = engine::parseLimitedJson<engine::Json>(jsonStr);
     } catch (const std::exception& e) {
-        engine::Log::error(std::string("解析sdk消息失败:") + e.what());
-        engine::Log::error(SdkStruct::cutForLog(jsonStr));
+        // Without a readable "cmd", a text that names a reply carrying secrets is masked whole.
+        bool masked = MavSdkManager::mentionsSecretBearing(jsonStr);
+        engine::Log::error("解析sdk消息失败:" + excerpt(masked, e.what()));
+        engine::Log::error(excerpt(masked, jsonStr));
         return;
     }
     if (!msg.is_object() || !msg.contains("cmd") || !msg["cmd"].is_string()) {
@@ -125,7 +137,7 @@ void SdkBridge::recieveFromSdk(const std::string& jsonStr) {
         parser->parse(SdkStruct::dumpJson(msg["data"]));
     } catch (const std::exception& e) {
         engine::Log::error(Format::format("执行cmd:[{0}]异常", cmd));
-        engine::Log::error(e.what());
+        engine::Log::error(forLog(cmd, e.what()));
         engine::Log::error(std::string("exception type: ") + typeid(e).name());
     } catch (...) {
         engine::Log::error(Format::format("执行cmd:[{0}]异常", cmd));

@@ -6,7 +6,9 @@
 //
 // A reply that is not JSON, has no "cmd" or "data", names no registered handler or whose
 // data does not convert is logged and dropped; no failure reaches the sender, the SDK or
-// the player. Logged reply texts are cut to 2 KB. Replies that the game receives and never
+// the player. Replies are parsed under the JSON nesting and size limits. Logged reply and
+// exception texts are cut to 2 KB, and those of replies that may carry the save record or a
+// gift code are masked. Replies that the game receives and never
 // handles (knownUnhandled) are noted at info level instead of a warning each.
 // Main thread only; all state is static.
 #include <concepts>
@@ -37,6 +39,8 @@ public:
     };
 
     struct ParserBase {
+        // The reply name the parser is registered under.
+        std::string cmd;
         virtual ~ParserBase() = default;
         // Converts the data text and calls the handler; throws what either raises.
         virtual void parse(const std::string& text) = 0;
@@ -75,6 +79,7 @@ public:
             return;
         }
         auto parser = std::make_unique<CallbackParser<T>>(std::function<void(const T&)>(std::move(callback)));
+        parser->cmd = cmd;
         callbacks().emplace(cmd, std::move(parser));
         registrationOrder().push_back(cmd);
     }
@@ -94,7 +99,10 @@ private:
     static void sendText(const std::string& cmd, const std::function<std::string()>& data);
     // The reply sink given to the facade.
     static void recieveFromSdk(const std::string& jsonStr);
-    static void logParseFailure(const std::string& text, const std::exception& e);
+    static void logParseFailure(const std::string& cmd, const std::string& text, const std::exception& e);
+    // A reply text or exception text as it may be logged: cut to 2 KB, and masked when the
+    // reply may carry the save record or a gift code.
+    static std::string forLog(const std::string& cmd, std::string_view text);
 };
 
 template <class T>
@@ -102,11 +110,11 @@ void SdkBridge::CallbackParser<T>::parse(const std::string& text) {
     T value{};
     try {
         if constexpr (std::is_same_v<T, engine::Json>)
-            value = engine::Json::parse(text);
+            value = engine::parseLimitedJson<engine::Json>(text);
         else
             value = SdkStruct::fromJsonText<T>(text);
     } catch (const std::exception& e) {
-        logParseFailure(text, e);
+        logParseFailure(this->cmd, text, e);
         throw;
     }
     _callback(value);

@@ -49,12 +49,4 @@ void readFields(const engine::FieldList& fields, void* obj, const engine::Json& 
     }
 }
 
-std::string cutForLog(std::string_view text, size_t maxBytes) {
-    if (text.size() <= maxBytes) return std::string(text);
-    size_t end = maxBytes;
-    // Back off continuation bytes so that no character is split.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return std::string(text.substr(0, end)) + "...(" + std::to_string(text.size()) + " bytes)";
-}
-
 }  // namespace SdkStruct

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/engine/Fields.h"
+#include "platform/engine/OutsideText.h"
 
 // Field lists of the records: SDK_LIST(Record, SDK_F(Record, a), SDK_F(Record, b), ...).
 #define SDK_F(C, name) engine::field(#name, &C::name)
@@ -49,11 +50,9 @@ R fromJson(const engine::Json& value) {
 template <class R>
     requires engine::HasFieldList<R>
 R fromJsonText(std::string_view text) {
-    return fromJson<R>(engine::Json::parse(text));
+    return fromJson<R>(engine::parseLimitedJson<engine::Json>(text));
 }
 
-// A text cut to at most maxBytes for a log line, on a UTF-8 character boundary, with the
-// full length noted when cut.
-std::string cutForLog(std::string_view text, size_t maxBytes = 2048);
+using engine::cutForLog;
 
 }  // namespace SdkStruct

@@ -15,6 +15,7 @@
 #include "game/channel/SdkBridge.h"
 #include "game/channel/mgrAdv.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 
 using namespace SdkStruct;
@@ -191,7 +192,7 @@ void mgrSdk::hotfixTez_V6(const std::optional<std::string>& jsonStr) {
     engine::Log::info("---> hotfixTez_V6");
     if (jsonStr && !jsonStr->empty()) {
         try {
-            engine::Json j = engine::Json::parse(*jsonStr);
+            engine::Json j = engine::parseLimitedJson<engine::Json>(*jsonStr);
             if (!j.is_object()) throw std::runtime_error(std::string("not a JSON object but ") + j.type_name());
             TEZ_INFO = j;
             for (const auto& field : db::tez_db::fieldList()) {
@@ -204,7 +205,7 @@ void mgrSdk::hotfixTez_V6(const std::optional<std::string>& jsonStr) {
                     engine::Log::warning(Format::format("解析tez字段[{0}]失败", field.name));
             }
         } catch (const std::exception& e) {
-            engine::Log::error(Format::format("hot fix tez [{0}] error:{1}", cutForLog(*jsonStr), e.what()));
+            engine::Log::error(Format::format("hot fix tez [{0}] error:{1}", cutForLog(*jsonStr), cutForLog(e.what())));
         }
     }
     mgrAdv::hotfixTez();

@@ -10,6 +10,7 @@
 #include "game/channel/mgrSdk.h"
 #include "game/state/mgrDebug.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "sdk/core/MavSdkMiddleware.h"
 
 using namespace SdkStruct;
@@ -61,7 +62,7 @@ void mgrSdk::setUserCloudStorageData(const std::string& saveData, const std::str
 bool mgrSdk::cloudRecordUsable(const std::map<std::string, std::string>& record) {
     for (const auto& [key, value] : record) {
         if (value.empty() || !holdsJson(key)) continue;
-        if (!engine::Json::accept(value)) {
+        if (engine::jsonLimitBreach(value) || !engine::Json::accept(value)) {
             engine::Log::warning("mgrSdk: the cloud save is not used, its value \"" + key +
                                  "\" is not JSON; the local record stays");
             return false;
@@ -85,7 +86,7 @@ void mgrSdk::onGetUserCloudStorageDataResult(const R_GetUserCloudStorageDataResu
         FileRecord::Record decoded;
         if (FileRecord::decodeSavedData(data.data.value_or(""), decoded)) cloud = std::move(decoded);
     } catch (const std::exception& e) {
-        engine::Log::error(std::string("mgrsdk.loadCloudDataError") + e.what());
+        engine::Log::error(std::string("mgrsdk.loadCloudDataError") + engine::cutForLog(e.what()));
         cloud.reset();
     }
     const int64_t localAge = FileRecord::getLocalAge();

@@ -6,7 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/engine/Log.h"
@@ -16,7 +21,20 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 bool g_failBeforeRename = false;
+bool g_writeFault = false;
+constexpr std::string_view kTempMark = ".tmp~";
+
+// The process id stamped in a temporary name, when it has one.
+std::optional<pid_t> tempOwner(const std::string& name) {
+    size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos) return std::nullopt;
+    const char* p = name.c_str() + mark + kTempMark.size();
+    char* end = nullptr;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || pid <= 0) return std::nullopt;
+    return static_cast<pid_t>(pid);
 }
+}  // namespace
 
 bool Files::exists(const std::string& path) {
     std::error_code ec;
@@ -35,8 +53,12 @@ bool Files::writeAtomic(const std::string& path, const std::string& bytes) {
     fs::path p(path);
     if (p.has_parent_path() && !makeDirs(p.parent_path().string())) return false;
     // A temporary name of its own per write, so it never collides with another file.
+    if (g_writeFault) {
+        Log::error("cannot write " + path + ": write fault set");
+        return false;
+    }
     static std::atomic<uint64_t> counter{0};
-    std::string tmp = path + ".tmp~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string tmp = path + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         Log::error("cannot write " + tmp);
@@ -94,6 +116,26 @@ std::string Files::join(const std::string& a, const std::string& b) {
     return a + "/" + b;
 }
 
+int Files::removeLeftoverTemps(const std::string& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        auto owner = tempOwner(name);
+        if (!owner || !it->is_regular_file(ec)) continue;
+        // A write of a process still running (this one included) is in progress.
+        if (*owner == ::getpid() || ::kill(*owner, 0) == 0 || errno == EPERM) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) {
+            ++removed;
+            Log::info("removed the leftover of an interrupted write: " + it->path().string());
+        }
+    }
+    return removed;
+}
+
 void Files::setFailBeforeRename(bool on) { g_failBeforeRename = on; }
+void Files::setWriteFault(bool on) { g_writeFault = on; }
 
 }  // namespace engine

@@ -14,8 +14,13 @@ struct Files {
     static bool remove(const std::string& path);
     static bool makeDirs(const std::string& dir);
     static std::string join(const std::string& a, const std::string& b);
+    // Removes what interrupted atomic writes left in the folder ("<name>.tmp~<pid>-<n>"),
+    // except those of a process still running. Returns how many were removed.
+    static int removeLeftoverTemps(const std::string& dir);
     // Test hook: when set, writeAtomic stops before the rename, as if the process died.
     static void setFailBeforeRename(bool on);
+    // Test hook: when set, every writeAtomic fails at once (as a full or read-only disk).
+    static void setWriteFault(bool on);
 };
 
 }  // namespace engine

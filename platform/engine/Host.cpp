@@ -1,10 +1,12 @@
 #include "platform/engine/Host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/WallClock.h"
@@ -250,11 +252,23 @@ void Host::step(float dt) {
     runHooks(Phase::EndOfFrame);
     endOfFrame();
     inFrame_ = false;
+    // The frame's preference changes, in one write.
+    Preferences::flush();
 }
 
 void Host::run(float seconds, float dt) {
-    int frames = static_cast<int>(seconds / dt + 0.5f);
-    for (int i = 0; i < frames; ++i) step(dt);
+    double frames = static_cast<double>(seconds) / static_cast<double>(dt) + 0.5;
+    if (!std::isfinite(frames) || frames < 1) {
+        if (!std::isfinite(frames)) Log::error("Host::run: no frames for " + std::to_string(seconds) + " s");
+        return;
+    }
+    if (frames > static_cast<double>(kMaxRunFrames)) {
+        Log::error("Host::run: " + std::to_string(seconds) + " s is more than " + std::to_string(kMaxRunFrames) +
+                   " frames; running that many");
+        frames = static_cast<double>(kMaxRunFrames);
+    }
+    const int64_t count = static_cast<int64_t>(frames);
+    for (int64_t i = 0; i < count; ++i) step(dt);
 }
 
 bool Host::runUntil(const std::function<bool()>& cond, int maxFrames, float dt) {

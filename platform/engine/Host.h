@@ -13,9 +13,11 @@
 //   8. lateUpdate of every active and enabled component
 //   9. UiTimers hooks, then Tweens hooks
 //  10. end of frame: deferred destruction, then memory of destroyed objects is freed
+//  11. preference changes of the frame written (one write)
 // One Host is current at a time (the latest constructed); its services hold world state,
 // so a fresh Host is a fresh world.
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -49,7 +51,10 @@ public:
 
     static constexpr float kDefaultDelta = 1.0f / 60.0f;
     void step(float dt = kDefaultDelta);
-    // Steps frames of dt until `seconds` of real time have passed.
+    // Steps frames of dt until `seconds` of real time have passed (rounded to whole
+    // frames). No frames for a count that is not a finite positive number; at most
+    // kMaxRunFrames (logged).
+    static constexpr int64_t kMaxRunFrames = int64_t(1) << 40;
     void run(float seconds, float dt = kDefaultDelta);
     // Steps until the condition holds or maxFrames passed; true when it held.
     bool runUntil(const std::function<bool()>& cond, int maxFrames = 100000, float dt = kDefaultDelta);

@@ -1,43 +1,118 @@
 #include "platform/engine/Preferences.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 
 namespace engine {
 namespace {
 struct PrefState {
     bool loaded = false;
+    bool dirty = false;
+    bool failing = false;
+    bool warnedUtf8 = false;
     nlohmann::json values = nlohmann::json::object();
 };
 PrefState& st() {
     static PrefState s;
     return s;
 }
-std::string prefsPath() { return Files::join(Application::persistentDataPath(), "prefs.json"); }
+std::string prefsPath() { return Files::join(Application::persistentDataPath(), Preferences::FILE_NAME); }
+
+// Keeps the damaged bytes under the first free name "<file>.bad", "<file>.bad.2", ...;
+// nothing new when the latest copy already holds the same bytes.
+std::string keepBadCopy(const std::string& path, const std::string& bytes) {
+    std::string base = path + Preferences::BAD_SUFFIX;
+    std::string latest;
+    for (int n = 1;; ++n) {
+        std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        if (!Files::exists(name)) {
+            if (!latest.empty() && Files::readText(latest) == bytes) return latest;
+            return Files::writeAtomic(name, bytes) ? name : std::string();
+        }
+        latest = name;
+    }
+}
+
+void load() {
+    auto& s = st();
+    s.loaded = true;
+    s.values = nlohmann::json::object();
+    if (Application::persistentDataPath().empty()) return;
+    Files::removeLeftoverTemps(Application::persistentDataPath());
+    auto text = Files::readText(prefsPath());
+    if (!text) return;
+    std::string why;
+    // Our own file: only the nesting is limited, whatever its size.
+    JsonLimits limits = JsonLimits::current();
+    limits.maxBytes = std::max(limits.maxBytes, text->size());
+    if (auto breach = jsonLimitBreach(*text, limits)) {
+        why = *breach;
+    } else {
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_object()) {
+            s.values = std::move(j);
+            return;
+        }
+        why = j.is_discarded() ? "not JSON" : std::string("JSON ") + j.type_name() + ", not an object";
+    }
+    std::string kept = keepBadCopy(prefsPath(), *text);
+    Log::error("preferences file " + prefsPath() + " is damaged (" + why + "); " +
+               (kept.empty() ? std::string("it could not be kept aside") : "kept as " + kept) + ", starting empty");
+}
 
 nlohmann::json& values() {
-    auto& s = st();
-    if (!s.loaded) {
-        s.loaded = true;
-        s.values = nlohmann::json::object();
-        if (auto text = Files::readText(prefsPath())) {
-            auto j = nlohmann::json::parse(*text, nullptr, false);
-            if (j.is_object())
-                s.values = std::move(j);
-            else
-                Log::warning("preferences file unreadable, starting empty");
-        }
-    }
-    return s.values;
+    if (!st().loaded) load();
+    return st().values;
 }
-void save() {
-    if (Application::persistentDataPath().empty()) return;
-    Files::writeAtomic(prefsPath(), values().dump());
+
+std::string encode() {
+    auto& s = st();
+    try {
+        return s.values.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // Invalid UTF-8 in some value: written with the bad sequences replaced.
+        if (!s.warnedUtf8) {
+            s.warnedUtf8 = true;
+            Log::warning("preferences: a value holds invalid UTF-8; it is written with the bad bytes replaced");
+        }
+        return s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+}
+
+void changed() {
+    st().dirty = true;
+    Host* host = Host::current();
+    // Inside a frame the host writes once at its end.
+    if (!host || !host->inFrame()) Preferences::flush();
 }
 }  // namespace
+
+bool Preferences::flush() {
+    auto& s = st();
+    if (!s.dirty) return true;
+    if (Application::persistentDataPath().empty()) {
+        s.dirty = false;
+        return true;
+    }
+    if (!Files::writeAtomic(prefsPath(), encode())) {
+        if (!s.failing) Log::error("preferences: cannot write " + prefsPath() + "; the changes are kept and written again");
+        s.failing = true;
+        return false;
+    }
+    if (s.failing) Log::info("preferences: " + prefsPath() + " written again");
+    s.failing = false;
+    s.dirty = false;
+    return true;
+}
+
+bool Preferences::writeFailing() { return st().failing; }
 
 bool Preferences::hasKey(const std::string& key) { return values().contains(key); }
 
@@ -58,23 +133,23 @@ float Preferences::getFloat(const std::string& key, float def) {
 }
 void Preferences::setString(const std::string& key, const std::string& value) {
     values()[key] = value;
-    save();
+    changed();
 }
 void Preferences::setInt(const std::string& key, int value) {
     values()[key] = value;
-    save();
+    changed();
 }
 void Preferences::setFloat(const std::string& key, float value) {
     values()[key] = value;
-    save();
+    changed();
 }
 void Preferences::deleteKey(const std::string& key) {
     values().erase(key);
-    save();
+    changed();
 }
 void Preferences::deleteAll() {
     values() = nlohmann::json::object();
-    save();
+    changed();
 }
 void Preferences::reset() { st() = PrefState{}; }
 

@@ -1,11 +1,21 @@
 #pragma once
 // Key-value preferences kept in "prefs.json" of the persistent data folder. Loaded on
-// first use; every change is written at once.
+// first use. A change made inside a frame is written once at the end of that frame (so a
+// burst of changes costs one write); a change made outside a frame is written at once.
+//
+// A file that does not parse as a JSON object is kept aside, byte for byte, as
+// "prefs.json.bad" (later damaged starts add "prefs.json.bad.2", ".3", ..., never replacing
+// an earlier copy), and the store starts empty. A failed write keeps the changes pending;
+// they are written again at the next end of frame or flush. Texts with invalid UTF-8 are
+// written with the bad sequences replaced.
 #include <string>
 
 namespace engine {
 
 struct Preferences {
+    static constexpr const char* FILE_NAME = "prefs.json";
+    static constexpr const char* BAD_SUFFIX = ".bad";
+
     static bool hasKey(const std::string& key);
     static std::string getString(const std::string& key, const std::string& def = "");
     static int getInt(const std::string& key, int def = 0);
@@ -15,7 +25,13 @@ struct Preferences {
     static void setFloat(const std::string& key, float value);
     static void deleteKey(const std::string& key);
     static void deleteAll();
-    // Forgets the loaded values (tests; the next read loads the file again).
+    // Writes pending changes now. True when nothing is pending afterwards; false when the
+    // write failed (the changes stay pending).
+    static bool flush();
+    // The last write failed and its changes are still pending.
+    static bool writeFailing();
+    // Forgets the loaded values and anything pending (tests; the next read loads the file
+    // again).
     static void reset();
 };
 

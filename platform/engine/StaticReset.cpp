@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
@@ -31,6 +33,9 @@ void StaticReset::resetAll() {
     Screen::reset();
     Application::reset();
     Preferences::reset();
+    Files::setFailBeforeRename(false);
+    Files::setWriteFault(false);
+    JsonLimits::reset();
     Resources::reset();
     SceneManager::reset();
     MainThread::clear();

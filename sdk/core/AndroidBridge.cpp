@@ -61,11 +61,11 @@ void AndroidBridge::readFile(const std::string& file, FileTextCallback callback)
     if (callback) callback(text);
 }
 
-void AndroidBridge::writeFile(const std::string& file, const std::string& data) {
+bool AndroidBridge::writeFile(const std::string& file, const std::string& data) {
     std::string path = getCacheGameFile(file);
-    if (path.empty()) return;
+    if (path.empty()) return false;
     // Missing folders are created; the old text stays whole when the write fails.
-    if (!engine::Files::writeAtomic(path, data)) throw std::runtime_error("AndroidBridge: cannot write " + path);
+    return engine::Files::writeAtomic(path, data);
 }
 
 void AndroidBridge::deleteFile(const std::string& file) {
@@ -75,4 +75,4 @@ void AndroidBridge::deleteFile(const std::string& file) {
 
 void AndroidBridge::readFile(const std::string&, FileBytesCallback) { notImplemented("readFile(bytes)"); }
 std::optional<MavBytes> AndroidBridge::readFileByteSync(const std::string&) { notImplemented("readFileByteSync"); }
-void AndroidBridge::writeFile(const std::string&, const MavBytes&) { notImplemented("writeFile(bytes)"); }
+bool AndroidBridge::writeFile(const std::string&, const MavBytes&) { notImplemented("writeFile(bytes)"); }

@@ -1,5 +1,6 @@
 #include "sdk/core/MCMavManager.h"
 
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "sdk/core/MCMavTapWatcher.h"
 #include "sdk/core/MavConfig.h"
@@ -17,7 +18,7 @@ std::string decode(const std::string& base64) {
     try {
         return MavTools::Base64Decode(base64);
     } catch (const MavFormatError& e) {
-        MavLog::logError(MCMavManager::TAG, std::string("Base64 decode failed: ") + e.what());
+        MavLog::logError(MCMavManager::TAG, std::string("Base64 decode failed: ") + engine::cutForLog(e.what()));
         return {};
     }
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/engine/OutsideText.h"
 #include "sdk/core/MavLog.h"
 #include "sdk/core/MavThreadPool.h"
 
@@ -53,7 +54,7 @@ void MavAsyncQueue::runTask(MavAsyncQueueEventHandler task) {
     try {
         task();
     } catch (const std::exception& e) {
-        MavLog::logError(TAG, std::string("hanler run 发生错误") + e.what());
+        MavLog::logError(TAG, std::string("hanler run 发生错误") + engine::cutForLog(e.what()));
     } catch (...) {
         MavLog::logError(TAG, "hanler run 发生错误");
     }

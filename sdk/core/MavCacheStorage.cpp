@@ -1,10 +1,12 @@
 #include "sdk/core/MavCacheStorage.h"
 
 #include <filesystem>
+#include <set>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace {
 
@@ -13,6 +15,18 @@ std::string printable(const std::string& name) {
     std::string out;
     for (char c : name) out += (static_cast<unsigned char>(c) < 32) ? '?' : c;
     return out;
+}
+
+// Folders already rid of the leftovers of interrupted writes in this run.
+std::set<std::string>& cleanedFolders() {
+    static std::set<std::string> folders;
+    return folders;
+}
+const bool kReset = engine::StaticReset::add("MavCacheStorage", [] { cleanedFolders().clear(); });
+
+// The first time a folder is opened, what interrupted writes left in it goes.
+void cleanOnce(const std::string& dir) {
+    if (cleanedFolders().insert(dir).second) engine::Files::removeLeftoverTemps(dir);
 }
 
 std::optional<std::string> resolve(const char* folder, const std::string& name) {
@@ -28,6 +42,7 @@ std::optional<std::string> resolve(const char* folder, const std::string& name) 
         engine::Log::warning("MavSDK/" + MavCacheStorage::TAG + ": 存储名不合法，已拒绝：\"" + printable(name) + "\"");
         return std::nullopt;
     }
+    cleanOnce(full.parent_path().string());
     return full.string();
 }
 
@@ -41,8 +56,8 @@ std::optional<MavBytes> toBytes(const std::optional<std::string>& text) {
     return MavBytes(text->begin(), text->end());
 }
 
-void writeAll(const std::optional<std::string>& path, const std::string& bytes) {
-    if (path) engine::Files::writeAtomic(*path, bytes);
+bool writeAll(const std::optional<std::string>& path, const std::string& bytes) {
+    return path && engine::Files::writeAtomic(*path, bytes);
 }
 
 }  // namespace
@@ -68,8 +83,8 @@ std::optional<std::string> MavCacheStorage::hook_getStorage(const std::string& k
     return readAll(getCacheMavSDKPath(key));
 }
 
-void MavCacheStorage::hook_setStorage(const std::string& key, const std::string& data) {
-    writeAll(getCacheMavSDKPath(key), data);
+bool MavCacheStorage::hook_setStorage(const std::string& key, const std::string& data) {
+    return writeAll(getCacheMavSDKPath(key), data);
 }
 
 void MavCacheStorage::hook_readFile(const std::string& file, const TextCallback& callback) {
@@ -82,12 +97,12 @@ void MavCacheStorage::hook_readFile(const std::string& file, const BytesCallback
     if (callback) callback(bytes);
 }
 
-void MavCacheStorage::hook_writeFile(const std::string& file, const std::string& data) {
-    writeAll(getCacheGamePath(file), data);
+bool MavCacheStorage::hook_writeFile(const std::string& file, const std::string& data) {
+    return writeAll(getCacheGamePath(file), data);
 }
 
-void MavCacheStorage::hook_writeFile(const std::string& file, const MavBytes& data) {
-    writeAll(getCacheGamePath(file), std::string(data.begin(), data.end()));
+bool MavCacheStorage::hook_writeFile(const std::string& file, const MavBytes& data) {
+    return writeAll(getCacheGamePath(file), std::string(data.begin(), data.end()));
 }
 
 void MavCacheStorage::hook_deleteFile(const std::string& file) {

@@ -3,6 +3,8 @@
 // files under <persistent>/game/, each replaced atomically. Names are checked: empty or
 // absolute names, backslashes, NUL, ".." segments and names ending in "/" are refused
 // with a log (reads give nothing, writes and deletes do nothing); "/" sub-folders work.
+// Writes report whether they reached the disk. The first time a folder is used in a run,
+// the temporary files that interrupted writes left in it are removed.
 #include <optional>
 #include <string>
 
@@ -13,11 +15,11 @@ public:
     static inline const std::string TAG = "Tools/MavCacheStorage";
 
     std::optional<std::string> hook_getStorage(const std::string& key) override;
-    void hook_setStorage(const std::string& key, const std::string& data) override;
+    bool hook_setStorage(const std::string& key, const std::string& data) override;
     void hook_readFile(const std::string& file, const TextCallback& callback) override;
     void hook_readFile(const std::string& file, const BytesCallback& callback) override;
-    void hook_writeFile(const std::string& file, const std::string& data) override;
-    void hook_writeFile(const std::string& file, const MavBytes& data) override;
+    bool hook_writeFile(const std::string& file, const std::string& data) override;
+    bool hook_writeFile(const std::string& file, const MavBytes& data) override;
     void hook_deleteFile(const std::string& file) override;
     std::optional<std::string> hook_readFileSync(const std::string& file) override;
     std::optional<MavBytes> hook_readFileByteSync(const std::string& file) override;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/net/Url.h"
 #include "sdk/core/MavBridge.h"
 #include "sdk/core/MavHttp.h"
@@ -76,7 +77,7 @@ void MavConfig::trimMergeJsonData() {
     if (remote.is_object()) {
         for (auto& [key, value] : remote.items()) {
             if (!isAcceptedRemoteValue(key, value)) {
-                MavLog::logWarning(TAG, "remote value refused: key:" + key + " value:" + value.dump());
+                MavLog::logWarning(TAG, "remote value refused: key:" + key + " value:" + engine::cutForLog(value.dump()));
                 continue;
             }
             merged[key] = value;
@@ -217,9 +218,9 @@ engine::Routine MavConfig::RequestConfig(std::function<void(MavJson)> action, st
 
     MavSDK::Wasm::MavIBridge* bridge = MavSDK::Wasm::MavBridge::Instance();
     std::string jsConfig = bridge ? bridge->GetOutConfig() : "";
-    MavLog::logInfo(TAG, "jsConfig:" + jsConfig);
+    MavLog::logInfo(TAG, "jsConfig:" + engine::cutForLog(jsConfig));
     if (!jsConfig.empty()) {
-        MavJson parsed = MavJson::parse(jsConfig, nullptr, false);
+        MavJson parsed = engine::parseLimitedJsonOrDiscarded<MavJson>(jsConfig, "MavConfig jsConfig");
         if (!parsed.is_object()) {
             MavLog::logError(TAG, "jsConfig解析失败");
             parsed = loadLocalConfig();
@@ -256,7 +257,7 @@ engine::Routine MavConfig::RequestConfig(std::function<void(MavJson)> action, st
     }
 
     if (!pending->ok) {
-        MavLog::logInfo(TAG, pending->text);
+        MavLog::logInfo(TAG, engine::cutForLog(pending->text));
         SetLocalJsonData(loadLocalConfig());
         if (After) After();
         co_return;
@@ -266,7 +267,7 @@ engine::Routine MavConfig::RequestConfig(std::function<void(MavJson)> action, st
     MavJson remote;
     try {
         std::string decoded = MavTools::Base64Decode(unscrambleRemoteConfig(pending->text, *buildInfo, md5));
-        remote = MavJson::parse(decoded, nullptr, false);
+        remote = engine::parseLimitedJsonOrDiscarded<MavJson>(decoded, "MavConfig remote config");
     } catch (const MavFormatError&) {
         remote = nullptr;
     }

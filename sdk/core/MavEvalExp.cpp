@@ -6,6 +6,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "platform/engine/OutsideText.h"
 #include "sdk/core/MavLog.h"
 
 namespace {
@@ -205,7 +206,7 @@ bool MavEvalExp::calcExpResults(const std::string& exp, const EcpCallback& callb
         if (stack.empty()) throw std::runtime_error("Stack empty.");
         return stack.front() > 0;
     } catch (const std::exception& e) {
-        MavLog::logInfo(TAG, kRuleError + e.what());
+        MavLog::logInfo(TAG, kRuleError + engine::cutForLog(e.what()));
         return false;
     } catch (...) {
         MavLog::logInfo(TAG, kRuleError + "unknown error");

@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/net/Url.h"
 #include "sdk/core/MavCipher.h"
@@ -89,7 +90,7 @@ engine::Routine MavHttp::waitFor(std::shared_ptr<Pending> pending, Finish finish
     try {
         if (finish) finish(pending->response);
     } catch (const std::exception& e) {
-        engine::Log::error("MavSDK/" + TAG + ": callback failed: " + e.what());
+        engine::Log::error("MavSDK/" + TAG + ": callback failed: " + engine::cutForLog(e.what()));
     } catch (...) {
         engine::Log::error("MavSDK/" + TAG + ": callback failed");
     }

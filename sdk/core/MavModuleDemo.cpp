@@ -1,6 +1,7 @@
 #include "sdk/core/MavModuleDemo.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Preferences.h"
 #include "sdk/core/MavChannelInfo.h"
 #include "sdk/core/MavChoiceDialog.h"
@@ -209,8 +210,10 @@ std::optional<std::string> MavModuleDemo::hook_getStorage(const std::string& key
     return engine::Preferences::getString(key);
 }
 
-void MavModuleDemo::hook_setStorage(const std::string& key, const std::string& data) {
+bool MavModuleDemo::hook_setStorage(const std::string& key, const std::string& data) {
+    // Written with the frame's other changes; false while the store cannot write.
     engine::Preferences::setString(key, data);
+    return !engine::Preferences::writeFailing();
 }
 
 void MavModuleDemo::hook_readFile(const std::string& file, const TextCallback& callback) {
@@ -218,8 +221,10 @@ void MavModuleDemo::hook_readFile(const std::string& file, const TextCallback& c
     if (callback) callback(text);
 }
 
-void MavModuleDemo::hook_writeFile(const std::string& file, const std::string& data) {
+bool MavModuleDemo::hook_writeFile(const std::string& file, const std::string& data) {
+    // A game file (the save record) is written at once, so its caller learns the result.
     engine::Preferences::setString(file, data);
+    return engine::Preferences::flush();
 }
 
 void MavModuleDemo::hook_deleteFile(const std::string& file) {
@@ -231,7 +236,7 @@ std::optional<std::string> MavModuleDemo::hook_readFileSync(const std::string& f
     try {
         return engine::Preferences::getString(file, "");
     } catch (const std::exception& e) {
-        MavLog::logError(TAG, std::string("hook_readFileSync err：") + e.what());
+        MavLog::logError(TAG, std::string("hook_readFileSync err：") + engine::cutForLog(e.what()));
         return std::string();
     }
 }
@@ -239,7 +244,7 @@ std::optional<std::string> MavModuleDemo::hook_readFileSync(const std::string& f
 void MavModuleDemo::hook_readFile(const std::string& file, const BytesCallback& callback) {
     files_.hook_readFile(file, callback);
 }
-void MavModuleDemo::hook_writeFile(const std::string& file, const MavBytes& data) { files_.hook_writeFile(file, data); }
+bool MavModuleDemo::hook_writeFile(const std::string& file, const MavBytes& data) { return files_.hook_writeFile(file, data); }
 std::optional<MavBytes> MavModuleDemo::hook_readFileByteSync(const std::string& file) {
     return files_.hook_readFileByteSync(file);
 }

@@ -24,11 +24,11 @@ public:
     void OnInitModule() override;
 
     std::optional<std::string> hook_getStorage(const std::string& key) override;
-    void hook_setStorage(const std::string& key, const std::string& data) override;
+    bool hook_setStorage(const std::string& key, const std::string& data) override;
     void hook_readFile(const std::string& file, const TextCallback& callback) override;
     void hook_readFile(const std::string& file, const BytesCallback& callback) override;
-    void hook_writeFile(const std::string& file, const std::string& data) override;
-    void hook_writeFile(const std::string& file, const MavBytes& data) override;
+    bool hook_writeFile(const std::string& file, const std::string& data) override;
+    bool hook_writeFile(const std::string& file, const MavBytes& data) override;
     void hook_deleteFile(const std::string& file) override;
     std::optional<std::string> hook_readFileSync(const std::string& file) override;
     std::optional<MavBytes> hook_readFileByteSync(const std::string& file) override;

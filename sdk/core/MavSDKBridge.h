@@ -25,8 +25,9 @@ public:
     virtual void readFile(const std::string& file, FileBytesCallback action) = 0;
     virtual std::optional<std::string> readFileSync(const std::string& file) = 0;
     virtual std::optional<MavBytes> readFileByteSync(const std::string& file) = 0;
-    virtual void writeFile(const std::string& file, const std::string& data) = 0;
-    virtual void writeFile(const std::string& file, const MavBytes& data) = 0;
+    // False when the file could not be written (the old file stays whole).
+    virtual bool writeFile(const std::string& file, const std::string& data) = 0;
+    virtual bool writeFile(const std::string& file, const MavBytes& data) = 0;
     virtual void deleteFile(const std::string& file) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "sdk/core/MavSdkHandler.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "sdk/core/MavJson.h"
 #include "sdk/core/MavPageScript.h"
@@ -21,7 +22,7 @@ struct MavJSCallback {
     std::string res;
 };
 MavJSCallback parseCallback(const std::string& msg) {
-    MavJson j = MavJson::parse(msg);
+    MavJson j = engine::parseLimitedJson<MavJson>(msg);
     if (!j.is_object()) throw std::invalid_argument("page answer is not a JSON object");
     return {MavTools::getStringValue(j, "callbackId", ""), MavTools::getStringValue(j, "type", ""),
             MavTools::getStringValue(j, "res", "")};
@@ -79,20 +80,20 @@ void MavSdkHandler::DeleteFile(const std::string& file) { MavPageScript::Mav_Del
 std::string MavSdkHandler::GetOutConfig() { return MavPageScript::Mav_Config(); }
 
 void MavSdkHandler::InitCallback(const std::string& msg) {
-    engine::Log::info("InitCallback:" + msg);
+    engine::Log::info("InitCallback:" + engine::cutForLog(msg));
     if (msg.empty() || !InitOptionList) return;
     MavJSCallback cb = parseCallback(msg);
     auto it = InitOptionList->find(cb.callbackId);
     if (it == InitOptionList->end()) return;
     InitOption& option = it->second;
     if (cb.type == "init") {
-        MavJson res = MavJson::parse(cb.res);
+        MavJson res = engine::parseLimitedJson<MavJson>(cb.res);
         bool ok = MavTools::getBoolValue(res, "bSuccess", false);
         auto init = std::move(option.init);
         option.init = nullptr;
         if (init) init(ok);
     } else if (cb.type == "response") {
-        MavJson res = MavJson::parse(cb.res);
+        MavJson res = engine::parseLimitedJson<MavJson>(cb.res);
         auto response = option.response;
         if (response) response(MavTools::getStringValue(res, "response", ""));
     }
@@ -106,7 +107,7 @@ void MavSdkHandler::ReadFileCallback(const std::string& msg) {
     MavJSCallback cb = parseCallback(msg);
     auto it = ReadFileOptionList->find(cb.callbackId);
     if (it == ReadFileOptionList->end()) return;
-    MavJson res = MavJson::parse(cb.res);
+    MavJson res = engine::parseLimitedJson<MavJson>(cb.res);
     auto action = std::move(it->second.action);
     ReadFileOptionList->erase(it);
     if (action) action(MavTools::getStringValue(res, "result", ""));

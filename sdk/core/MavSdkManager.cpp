@@ -34,6 +34,23 @@ void MavSdkManager::Init(BoolCallback callback, TextCallback resCallback) {
     MavLog::setDebug(MavConfig::getIntValue("i_sdk_log_mode", 1) == 1);
     MavLog::logInfo(TAG, "init");
     MavSdkManager& self = Instance();
+    if (self.initStarted) {
+        // Nothing starts twice: the newer reply sink is used, and the caller hears of the
+        // start once it is done (at once when it already is).
+        MavLog::logWarning(TAG, "Init called again; the SDK is already starting");
+        if (resCallback) self.responeCallback = std::move(resCallback);
+        if (self.running) {
+            if (callback) callback(true);
+        } else if (callback) {
+            auto first = std::move(self._initCallback);
+            self._initCallback = [first = std::move(first), callback = std::move(callback)](bool ok) {
+                if (first) first(ok);
+                callback(ok);
+            };
+        }
+        return;
+    }
+    self.initStarted = true;
     self.responeCallback = std::move(resCallback);
     self._initCallback = std::move(callback);
     MavJSBridge::startWork();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/ads/MavAdvBase.h"
@@ -31,21 +32,29 @@ public:
     using BoolCallback = std::function<void(bool)>;
 
     // Starts the core; `callback` gets true once every module loaded and the core runs;
-    // `resCallback` gets every reply text.
+    // `resCallback` gets every reply text. A second call starts nothing again: it only
+    // replaces the reply sink and is called back when (or at once if) the core runs.
     static void Init(BoolCallback callback, TextCallback resCallback);
     // The advertisement classes of the loaded modules, in loading order.
     static std::vector<MavAdvClass> getAllAdvBaseTypes();
 
     // One command text {"cmd","data"} from the game. Never throws: a text that is not a
-    // command, or a handler that throws, is logged and answered with nothing.
+    // command, is beyond the JSON nesting or size limit, or a handler that throws, is logged
+    // and answered with nothing.
     static void JsonAPI(const std::string& requestS);
     // Queues the reply (lineUp) or sends it after 0.05 s.
     static void SendMsgToGame(const std::string& cmd, const MavJson& data, bool lineUp);
     // Appends {"time","log"} with secrets masked; the last 1000 entries are kept.
     static void CacheCommunicationLog(const std::string& text);
-    // The text with gift codes and cloud-save data replaced by "***" (texts that are not
-    // JSON stay as they are).
+    // The text as it may be logged: gift codes and cloud-save data replaced by "***", cut to
+    // 2 KB (a text beyond the JSON limits that names such a command is masked whole).
     static std::string maskSecrets(const std::string& text);
+    // Commands and replies whose data may hold the save record or a gift code.
+    static bool isSecretBearing(std::string_view cmd);
+    // Whether a text (perhaps not JSON) names one of them.
+    static bool mentionsSecretBearing(std::string_view text);
+    // Masks the secret members of such a command's data in place.
+    static void maskSecretData(std::string_view cmd, MavJson& data);
 
     // Reply data built from the configuration and the channel capabilities.
     static MavJson baseChannelInfo();
@@ -62,6 +71,8 @@ public:
     bool isGameShow = false;
     // The core runs: modules loaded, services started, "/sdk/onGameStart" sent.
     bool running = false;
+    // Init ran once; a later Init starts nothing again.
+    bool initStarted = false;
 
     void awake() override;
     void onApplicationFocus(bool focus) override;

@@ -1,6 +1,7 @@
 // MavSdkManager: command handling, replies, the communication log and the commands the
 // manager answers itself.
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "sdk/ads/MavAdvManager.h"
 #include "sdk/core/MavChannelInfo.h"
 #include "sdk/core/MavConfig.h"
@@ -56,38 +57,59 @@ void maskKey(MavJson& data, const char* key) {
 void MavSdkManager::JsonAPI(const std::string& requestS) {
     MavLog::logInfo(TAG, "requestS = " + maskSecrets(requestS));
     try {
-        MavJson request = MavJson::parse(requestS);
+        MavJson request = engine::parseLimitedJson<MavJson>(requestS);
         if (!request.is_object()) throw std::invalid_argument("not a JSON object");
         if (!request.contains("cmd")) throw std::invalid_argument("key 'cmd' not found");
         if (!request.contains("data")) throw std::invalid_argument("key 'data' not found");
         if (!request["cmd"].is_string()) throw std::invalid_argument("'cmd' is not a text");
         std::string cmd = request["cmd"].get<std::string>();
         if (cmd.rfind("/c/", 0) != 0) {
-            MavLog::logWarning(TAG, "refused: not a game command: " + cmd);
+            MavLog::logWarning(TAG, "refused: not a game command: " + engine::cutForLog(cmd));
             return;
         }
         MavJson data = request["data"];
-        MavLog::logInfo(TAG, "cmd = " + cmd + "; data = " + MavJson::parse(maskSecrets(request.dump()))["data"].dump());
+        MavJson shown = data;
+        maskSecretData(cmd, shown);
+        MavLog::logInfo(TAG, "cmd = " + cmd + "; data = " + engine::cutForLog(shown.dump()));
         CacheCommunicationLog(requestS);
         if (MavSDKEventDispatcher::getInstance().dispatchEvent(cmd, data)) return;
         MavLog::logWarning(TAG, UNSUPPORTED_MSG);
         SendMsgToGame(cmd + "Result", {{"code", 0}, {"msg", UNSUPPORTED_MSG}}, true);
     } catch (const std::exception& e) {
-        MavLog::logError(TAG, "请求数据不合法: " + std::string(e.what()));
+        bool masked = mentionsSecretBearing(requestS);
+        MavLog::logError(TAG, "请求数据不合法: " + (masked ? std::string("(masked)") : engine::cutForLog(e.what())));
     }
 }
 
+bool MavSdkManager::isSecretBearing(std::string_view cmd) {
+    return cmd == Cmd::CMD_USE_CDKEY || cmd == Cmd::CMD_SET_CLOUD_STORAGE || cmd == Cmd::RECMD_GET_CLOUD_STORAGE_RESULT;
+}
+
+bool MavSdkManager::mentionsSecretBearing(std::string_view text) {
+    for (std::string_view cmd : {Cmd::CMD_USE_CDKEY, Cmd::CMD_SET_CLOUD_STORAGE, Cmd::RECMD_GET_CLOUD_STORAGE_RESULT})
+        if (text.find(cmd) != std::string_view::npos) return true;
+    return false;
+}
+
+void MavSdkManager::maskSecretData(std::string_view cmd, MavJson& data) {
+    if (cmd == Cmd::CMD_USE_CDKEY) maskKey(data, "cdkStr");
+    else if (cmd == Cmd::CMD_SET_CLOUD_STORAGE || cmd == Cmd::RECMD_GET_CLOUD_STORAGE_RESULT) maskKey(data, "data");
+}
+
 std::string MavSdkManager::maskSecrets(const std::string& text) {
+    // A text that cannot be read as a command is masked whole when it names one with secrets.
+    auto unreadable = [&] {
+        return mentionsSecretBearing(text) ? "(" + std::to_string(text.size()) + " bytes, masked)" : engine::cutForLog(text);
+    };
+    if (engine::jsonLimitBreach(text)) return unreadable();
     MavJson j = MavJson::parse(text, nullptr, false);
-    if (!j.is_object()) return text;
+    if (!j.is_object()) return unreadable();
     const MavJson* cmd = MavTools::GetJsonData(j, "cmd");
-    if (!cmd || !cmd->is_string() || !j.contains("data")) return text;
+    if (!cmd || !cmd->is_string() || !j.contains("data")) return engine::cutForLog(text);
     const std::string& name = cmd->get_ref<const std::string&>();
-    MavJson& data = j["data"];
-    if (name == Cmd::CMD_USE_CDKEY) maskKey(data, "cdkStr");
-    else if (name == Cmd::CMD_SET_CLOUD_STORAGE || name == Cmd::RECMD_GET_CLOUD_STORAGE_RESULT) maskKey(data, "data");
-    else return text;
-    return j.dump();
+    if (!isSecretBearing(name)) return engine::cutForLog(text);
+    maskSecretData(name, j["data"]);
+    return engine::cutForLog(j.dump());
 }
 
 // ---------------------------------------------------------------- replies

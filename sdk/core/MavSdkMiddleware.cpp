@@ -80,8 +80,8 @@ void MavSdkMiddleware::readFile(const std::string& file, const TextCallback& act
                          }));
 }
 
-void MavSdkMiddleware::writeFile(const std::string& file, const std::string& data) {
-    if (checkName("writeFile", file)) sdkBridge().writeFile(file, data);
+bool MavSdkMiddleware::writeFile(const std::string& file, const std::string& data) {
+    return checkName("writeFile", file) && sdkBridge().writeFile(file, data);
 }
 
 void MavSdkMiddleware::deleteFile(const std::string& file) {
@@ -101,8 +101,8 @@ std::optional<MavSdkMiddleware::Bytes> MavSdkMiddleware::readFileByteSync(const 
     return sdkBridge().readFileByteSync(file);
 }
 
-void MavSdkMiddleware::writeFile(const std::string& file, const Bytes& data) {
-    if (checkName("writeFile", file)) sdkBridge().writeFile(file, data);
+bool MavSdkMiddleware::writeFile(const std::string& file, const Bytes& data) {
+    return checkName("writeFile", file) && sdkBridge().writeFile(file, data);
 }
 
 void MavSdkMiddleware::recieveFromSdk(const std::string& jsonStr) {
@@ -162,8 +162,8 @@ void MavSdkMiddleware::ReadFile(const std::string& file, const TextCallback& cal
     if (ready("Request")) readFile(file, callback);
 }
 
-void MavSdkMiddleware::WriteFile(const std::string& file, const std::string& data) {
-    if (ready("Request")) writeFile(file, data);
+bool MavSdkMiddleware::WriteFile(const std::string& file, const std::string& data) {
+    return ready("Request") && writeFile(file, data);
 }
 
 void MavSdkMiddleware::DeleteFile(const std::string& file) {
@@ -184,8 +184,8 @@ std::optional<MavSdkMiddleware::Bytes> MavSdkMiddleware::ReadFileByteSync(const 
     return readFileByteSync(file);
 }
 
-void MavSdkMiddleware::WriteFile(const std::string& file, const Bytes& data) {
-    if (ready("writeFile(string,byte[])")) writeFile(file, data);
+bool MavSdkMiddleware::WriteFile(const std::string& file, const Bytes& data) {
+    return ready("writeFile(string,byte[])") && writeFile(file, data);
 }
 
 void MavSdkMiddleware::reset() {

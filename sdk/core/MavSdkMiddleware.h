@@ -51,12 +51,13 @@ public:
     // Passes the file's text to `action` ("" when missing) when the back end answers; the
     // platform-side and in-process back ends answer before readFile returns.
     static void readFile(const std::string& file, const TextCallback& action);
-    static void writeFile(const std::string& file, const std::string& data);
+    // False when the file could not be written (or the name is refused).
+    static bool writeFile(const std::string& file, const std::string& data);
     static void deleteFile(const std::string& file);
     static void readFile(const std::string& file, const MavSDKBridge::FileBytesCallback& action);
     // The bytes stored under the game file name, or null when there are none.
     static std::optional<Bytes> readFileByteSync(const std::string& file);
-    static void writeFile(const std::string& file, const Bytes& data);
+    static bool writeFile(const std::string& file, const Bytes& data);
     static void recieveFromSdk(const std::string& jsonStr);
 
     static void log(const std::string& tag, const std::string& msg);
@@ -70,12 +71,13 @@ public:
     static void Respone(TextCallback callback);
     static void Request(const std::string& msg);
     static void ReadFile(const std::string& file, const TextCallback& callback);
-    static void WriteFile(const std::string& file, const std::string& data);
+    // False when not initialised or the write failed.
+    static bool WriteFile(const std::string& file, const std::string& data);
     static void DeleteFile(const std::string& file);
     static std::string ReadFileSync(const std::string& file);
     static void ReadFile(const std::string& file, const MavSDKBridge::FileBytesCallback& callback);
     static std::optional<Bytes> ReadFileByteSync(const std::string& file);
-    static void WriteFile(const std::string& file, const Bytes& data);
+    static bool WriteFile(const std::string& file, const Bytes& data);
 
     // Where the in-process back end keeps a game file; empty for a name that is not plain.
     static std::string gameFilePath(const std::string& file);

@@ -1,5 +1,6 @@
 #include "sdk/core/MavStatisManager.h"
 
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/WallClock.h"
 #include "sdk/core/MavChannelInfo.h"
 #include "sdk/core/MavConfig.h"
@@ -272,7 +273,7 @@ void MavStatisManager::tryUploadToServer() {
         body += batch[i];
     }
     body += "]";
-    MavLog::logInfo(TAG, "postString:" + body);
+    MavLog::logInfo(TAG, "postString:" + engine::cutForLog(body));
     if (isVastrelEncrypt) {
         MavHttp::Inst->PostEncryption(accountAddr, body,
                                         [](bool ok, const std::string&) { Instance().onUploadDone(ok, true); });

@@ -14,12 +14,13 @@ public:
     virtual ~MavStorageInterface() = default;
     // The value stored under key, or nothing.
     virtual std::optional<std::string> hook_getStorage(const std::string& key) = 0;
-    virtual void hook_setStorage(const std::string& key, const std::string& data) = 0;
+    // Writes return false when the value could not be stored (the old value stays).
+    virtual bool hook_setStorage(const std::string& key, const std::string& data) = 0;
     // Passes the game file's text (nothing when missing) to the callback.
     virtual void hook_readFile(const std::string& file, const TextCallback& callback) = 0;
     virtual void hook_readFile(const std::string& file, const BytesCallback& callback) = 0;
-    virtual void hook_writeFile(const std::string& file, const std::string& data) = 0;
-    virtual void hook_writeFile(const std::string& file, const MavBytes& data) = 0;
+    virtual bool hook_writeFile(const std::string& file, const std::string& data) = 0;
+    virtual bool hook_writeFile(const std::string& file, const MavBytes& data) = 0;
     virtual void hook_deleteFile(const std::string& file) = 0;
     virtual std::optional<std::string> hook_readFileSync(const std::string& file) = 0;
     virtual std::optional<MavBytes> hook_readFileByteSync(const std::string& file) = 0;

@@ -35,8 +35,8 @@ std::string MavStorageManager::getStorage(const std::string& key, const std::str
     return value && !value->empty() ? *value : def;
 }
 
-void MavStorageManager::setStorage(const std::string& key, const std::string& value) {
-    backEnd().hook_setStorage(key, value);
+bool MavStorageManager::setStorage(const std::string& key, const std::string& value) {
+    return backEnd().hook_setStorage(key, value);
 }
 
 void MavStorageManager::readFile(const std::string& file, const MavStorageInterface::TextCallback& callback) {
@@ -55,12 +55,12 @@ std::optional<MavBytes> MavStorageManager::readFileByteSync(const std::string& f
     return backEnd().hook_readFileByteSync(file);
 }
 
-void MavStorageManager::writeFile(const std::string& file, const std::string& data) {
-    backEnd().hook_writeFile(file, data);
+bool MavStorageManager::writeFile(const std::string& file, const std::string& data) {
+    return backEnd().hook_writeFile(file, data);
 }
 
-void MavStorageManager::writeFile(const std::string& file, const MavBytes& data) {
-    backEnd().hook_writeFile(file, data);
+bool MavStorageManager::writeFile(const std::string& file, const MavBytes& data) {
+    return backEnd().hook_writeFile(file, data);
 }
 
 void MavStorageManager::deleteFile(const std::string& file) { backEnd().hook_deleteFile(file); }

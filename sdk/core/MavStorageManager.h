@@ -16,13 +16,14 @@ public:
 
     // The stored value, or def when it is missing or empty.
     static std::string getStorage(const std::string& key, const std::string& def);
-    static void setStorage(const std::string& key, const std::string& value);
+    // Writes return false when the back end could not store the value.
+    static bool setStorage(const std::string& key, const std::string& value);
     static void readFile(const std::string& file, const MavStorageInterface::TextCallback& callback);
     static void readFile(const std::string& file, const MavStorageInterface::BytesCallback& callback);
     static std::optional<std::string> readFileSync(const std::string& file);
     static std::optional<MavBytes> readFileByteSync(const std::string& file);
-    static void writeFile(const std::string& file, const std::string& data);
-    static void writeFile(const std::string& file, const MavBytes& data);
+    static bool writeFile(const std::string& file, const std::string& data);
+    static bool writeFile(const std::string& file, const MavBytes& data);
     static void deleteFile(const std::string& file);
 
     MavStorageInterface& storageDelegate() { return *_storageDelegate; }

@@ -1,5 +1,6 @@
 #include "sdk/core/MavTez.h"
 
+#include "platform/engine/OutsideText.h"
 #include "sdk/core/MavConfig.h"
 #include "sdk/core/MavHttp.h"
 #include "sdk/core/MavLog.h"
@@ -103,7 +104,7 @@ void MavTez::trimMergeJsonData() {
                 continue;
             }
         } else if (prefix == "t_" || prefix == "o_") {
-            MavJson parsed = MavJson::parse(text, nullptr, false);
+            MavJson parsed = engine::parseLimitedJsonOrDiscarded<MavJson>(text, "MavTez " + key);
             if (!parsed.is_discarded()) {
                 merged[key] = std::move(parsed);
                 continue;
@@ -112,7 +113,7 @@ void MavTez::trimMergeJsonData() {
             merged[key] = value;
             continue;
         }
-        MavLog::logWarning(TAG, "conversion fail: key:" + key + " value:" + text);
+        MavLog::logWarning(TAG, "conversion fail: key:" + key + " value:" + engine::cutForLog(text));
     }
     _mergeJsonData = std::move(merged);
 }
@@ -182,7 +183,7 @@ void MavTez::onAnswer(bool ok, const std::string& text) {
         retryTimer = MavTimer::callLater(kRetrySeconds, [] { Instance().sendRequest(); }, nullptr);
         return;
     }
-    MavJson answer = MavJson::parse(text, nullptr, false);
+    MavJson answer = engine::parseLimitedJsonOrDiscarded<MavJson>(text, "MavTez answer");
     if (!answer.is_object()) {
         // Not a JSON object: a failure like code -1 (no merge, no retry).
         MavLog::logWarning(TAG, "tez answer is not a json object");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct Pool {
             try {
                 task();
             } catch (const std::exception& e) {
-                engine::Log::error(std::string("MavThreadPool task failed: ") + e.what());
+                engine::Log::error(std::string("MavThreadPool task failed: ") + engine::cutForLog(e.what()));
             } catch (...) {
                 engine::Log::error("MavThreadPool task failed");
             }

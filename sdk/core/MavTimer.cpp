@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/Time.h"
 
 MavTimerService::MavTimerService() {
@@ -111,7 +112,7 @@ void MavTimer::fire() {
     try {
         work();
     } catch (const std::exception& e) {
-        engine::Log::warning(std::string("MavTimer callback failed: ") + e.what());
+        engine::Log::warning(std::string("MavTimer callback failed: ") + engine::cutForLog(e.what()));
     } catch (...) {
         engine::Log::warning("MavTimer callback failed");
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/SystemInfo.h"
 #include "sdk/core/MavConfig.h"
 #include "sdk/core/MavLog.h"
@@ -179,7 +180,7 @@ MavJson MavTools::Readjson(const std::string& name) {
         MavLog::logError(TAG, "Readjson 找不到" + name + "文件，请先编译资源.");
         return nullptr;
     }
-    MavJson parsed = MavJson::parse(asset->text(), nullptr, false);
+    MavJson parsed = engine::parseLimitedJsonOrDiscarded<MavJson>(asset->text(), "Readjson " + name);
     if (parsed.is_discarded()) {
         MavLog::logError(TAG, "Readjson " + name + " 解析失败");
         return nullptr;

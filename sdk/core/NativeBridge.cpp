@@ -25,6 +25,10 @@ std::optional<MavBytes> NativeBridge::readFileByteSync(const std::string& file) 
     return MavStorageManager::readFileByteSync(file);
 }
 
-void NativeBridge::writeFile(const std::string& file, const std::string& data) { MavStorageManager::writeFile(file, data); }
-void NativeBridge::writeFile(const std::string& file, const MavBytes& data) { MavStorageManager::writeFile(file, data); }
+bool NativeBridge::writeFile(const std::string& file, const std::string& data) {
+    return MavStorageManager::writeFile(file, data);
+}
+bool NativeBridge::writeFile(const std::string& file, const MavBytes& data) {
+    return MavStorageManager::writeFile(file, data);
+}
 void NativeBridge::deleteFile(const std::string& file) { MavStorageManager::deleteFile(file); }

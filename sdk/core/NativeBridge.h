@@ -12,7 +12,7 @@ public:
     void readFile(const std::string& file, FileBytesCallback action) override;
     std::optional<std::string> readFileSync(const std::string& file) override;
     std::optional<MavBytes> readFileByteSync(const std::string& file) override;
-    void writeFile(const std::string& file, const std::string& data) override;
-    void writeFile(const std::string& file, const MavBytes& data) override;
+    bool writeFile(const std::string& file, const std::string& data) override;
+    bool writeFile(const std::string& file, const MavBytes& data) override;
     void deleteFile(const std::string& file) override;
 };

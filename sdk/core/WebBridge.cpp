@@ -23,10 +23,14 @@ void WebBridge::readFile(const std::string& file, FileTextCallback callback) {
     });
 }
 
-void WebBridge::writeFile(const std::string& file, const std::string& data) { MavSdkHandler::Instance().WriteFile(file, data); }
+// The page reports nothing back; the write is taken as done.
+bool WebBridge::writeFile(const std::string& file, const std::string& data) {
+    MavSdkHandler::Instance().WriteFile(file, data);
+    return true;
+}
 void WebBridge::deleteFile(const std::string& file) { MavSdkHandler::Instance().DeleteFile(file); }
 
 void WebBridge::readFile(const std::string&, FileBytesCallback) { notImplemented("readFile(bytes)"); }
 std::optional<std::string> WebBridge::readFileSync(const std::string&) { notImplemented("readFileSync"); }
 std::optional<MavBytes> WebBridge::readFileByteSync(const std::string&) { notImplemented("readFileByteSync"); }
-void WebBridge::writeFile(const std::string&, const MavBytes&) { notImplemented("writeFile(bytes)"); }
+bool WebBridge::writeFile(const std::string&, const MavBytes&) { notImplemented("writeFile(bytes)"); }

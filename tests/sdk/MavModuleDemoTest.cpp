@@ -140,4 +140,16 @@ TEST_F(DemoModule, TextFilesLiveInPreferencesAndBytesUnderTheGameFolder) {
     EXPECT_EQ(got, "");
 }
 
+TEST_F(DemoModule, AFailedStoreWriteReachesTheWriterAndTheStoreWritesItLater) {
+    engine::Files::setWriteFault(true);
+    EXPECT_FALSE(MavSdkMiddleware::writeFile("record_game943", std::string("{\"a\":2}")));
+    EXPECT_FALSE(MavStorageManager::setStorage("device", "d"));
+    engine::Files::setWriteFault(false);
+    frames(1);
+    engine::Preferences::reset();  // as at the next start
+    EXPECT_EQ(engine::Preferences::getString("record_game943"), "{\"a\":2}");
+    EXPECT_EQ(engine::Preferences::getString("device"), "d");
+}
+
 }  // namespace
+

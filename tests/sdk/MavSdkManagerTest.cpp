@@ -4,6 +4,7 @@
 
 #include "SdkCoreFixture.h"
 #include "sdk/core/MavConfig.h"
+#include "sdk/core/MavConstant.h"
 #include "sdk/core/MavModuleDemo.h"
 #include "sdk/core/MavModuleRegistry.h"
 #include "sdk/core/MavSDKEventDispatcher.h"
@@ -282,6 +283,61 @@ TEST_F(SdkManager, DebugInitKeepsTheDemoModuleListThroughReMerges) {
     EXPECT_EQ(MavSdkManager::Instance().moduleObjectCache[0]->className(), "MavSDK.Modules.MavModuleDemo.MavModuleDemo");
     MavTez::Instance().setServiceJsonData(MavJson{{"x", "1"}});  // re-merges the configuration
     EXPECT_EQ(MavConfig::getStringValue("s_sdk_module_list", ""), "MavModuleDemo");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdkManager, HostileRequestsAreRefusedUnparsedAndTheNextGoodOneIsHandled) {
+    useConfig();
+    startSdk();
+    send("/c/setVersion", nullptr);
+    ASSERT_TRUE(waitFor("/c/channelInfoResult"));
+    received.clear();
+    log->clear();
+    const std::string deep = R"({"cmd":"/c/getAdvState","data":)" + std::string(100000, '[');
+    const std::string huge = R"({"cmd":"/c/getAdvState","data":{"advIds":[")" + std::string(20 << 20, 'x') + R"("]}})";
+    for (const std::string* bad : {&deep, &huge}) EXPECT_NO_THROW(MavSdkMiddleware::request(*bad));
+    EXPECT_EQ(log->count("请求数据不合法: "), 2);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "nesting deeper than the limit of 256"));
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "more than the limit of"));
+    for (const auto& line : log->lines()) EXPECT_LT(line.text.size(), 4096u) << "logged texts are cut";
+    send("/c/getAdvState", {{"advIds", {"a1"}}});
+    ASSERT_TRUE(waitFor("/c/getAdvStateResult"));
+    EXPECT_EQ(replies("/c/getAdvStateResult").size(), 1u);
+}
+
+TEST_F(SdkManager, GiftCodesAndCloudSavesAreMaskedInEveryLogLine) {
+    useConfig();
+    startSdk();
+    send("/c/setVersion", nullptr);
+    ASSERT_TRUE(waitFor("/c/channelInfoResult"));
+    send("/c/useCdkey", {{"cdkStr", "SECRET-CODE"}});
+    send("/c/setUserCloudStorage", {{"data", "SECRET-SAVE"}, {"userData", "none"}, {"immediately", "0"}});
+    MavSdkMiddleware::request(R"({"cmd":"/c/setUserCloudStorage","data":{"data":"SECRET-SAVE")");
+    frames(20);
+    for (const auto& line : log->lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
+}
+
+TEST_F(SdkManager, ASecondInitStartsNothingTwice) {
+    useConfig();
+    startSdk();
+    const size_t modules = MavSdkManager::Instance().moduleObjectCache.size();
+    const size_t listeners =
+        MavSDKEventDispatcher::getInstance().listeners(MavConstant::MavCmd::CMD_GETBASECHANNELINFO).size();
+    startSdk();
+    int calledBack = 0;
+    MavSdkManager::Init([&](bool ok) { calledBack += ok ? 1 : 100; }, nullptr);
+    EXPECT_EQ(calledBack, 1) << "a caller of a running core hears so at once";
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "Init called again"));
+    EXPECT_EQ(MavSdkManager::Instance().moduleObjectCache.size(), modules) << "one module load";
+    EXPECT_EQ(MavSDKEventDispatcher::getInstance().listeners(MavConstant::MavCmd::CMD_GETBASECHANNELINFO).size(),
+              listeners);
+    send("/c/setVersion", nullptr);
+    ASSERT_TRUE(waitFor("/c/channelInfoResult"));
+    frames(30);
+    EXPECT_EQ(replies("/c/channelInfoResult").size(), 1u) << "one answer per /c/setVersion";
 }
 
 }  // namespace

@@ -30,8 +30,14 @@ public:
         calls.push_back("readFileByteSync " + f);
         return MavBytes{7};
     }
-    void writeFile(const std::string& f, const std::string&) override { calls.push_back("writeFile " + f); }
-    void writeFile(const std::string& f, const MavBytes&) override { calls.push_back("writeBytes " + f); }
+    bool writeFile(const std::string& f, const std::string&) override {
+        calls.push_back("writeFile " + f);
+        return true;
+    }
+    bool writeFile(const std::string& f, const MavBytes&) override {
+        calls.push_back("writeBytes " + f);
+        return true;
+    }
     void deleteFile(const std::string& f) override { calls.push_back("deleteFile " + f); }
 
     int starts = 0;

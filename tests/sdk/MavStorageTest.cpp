@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include "platform/engine/Files.h"
 #include "sdk/core/MavCacheStorage.h"
@@ -49,11 +50,13 @@ TEST_F(World, StorageRefusesNamesThatLeaveTheirFolder) {
 }
 
 TEST_F(World, StorageWriteKilledBeforeRenameLeavesTheOldValue) {
-    MavStorageManager::setStorage("k", "old");
-    MavStorageManager::writeFile("save.json", std::string("old save"));
+    EXPECT_TRUE(MavStorageManager::setStorage("k", "old"));
+    EXPECT_TRUE(MavStorageManager::writeFile("save.json", std::string("old save")));
     engine::Files::setFailBeforeRename(true);
-    MavStorageManager::setStorage("k", "new");
-    MavStorageManager::writeFile("save.json", std::string("new save"));
+    EXPECT_FALSE(MavStorageManager::setStorage("k", "new")) << "the failure reaches the caller";
+    EXPECT_FALSE(MavStorageManager::writeFile("save.json", std::string("new save")));
+    EXPECT_FALSE(MavStorageManager::writeFile("bin", MavBytes{1}));
+    EXPECT_FALSE(MavStorageManager::writeFile("../out", std::string("refused")));
     engine::Files::setFailBeforeRename(false);
     EXPECT_EQ(MavStorageManager::getStorage("k", ""), "old");
     EXPECT_EQ(MavStorageManager::readFileSync("save.json").value_or(""), "old save");
@@ -89,11 +92,14 @@ struct MemoryStorage : MavStorageInterface {
         auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional(it->second);
     }
-    void hook_setStorage(const std::string& key, const std::string& data) override { values[key] = data; }
+    bool hook_setStorage(const std::string& key, const std::string& data) override {
+        values[key] = data;
+        return true;
+    }
     void hook_readFile(const std::string&, const TextCallback& cb) override { cb(std::nullopt); }
     void hook_readFile(const std::string&, const BytesCallback& cb) override { cb(std::nullopt); }
-    void hook_writeFile(const std::string&, const std::string&) override {}
-    void hook_writeFile(const std::string&, const MavBytes&) override {}
+    bool hook_writeFile(const std::string&, const std::string&) override { return true; }
+    bool hook_writeFile(const std::string&, const MavBytes&) override { return true; }
     void hook_deleteFile(const std::string&) override {}
     std::optional<std::string> hook_readFileSync(const std::string&) override { return std::nullopt; }
     std::optional<MavBytes> hook_readFileByteSync(const std::string&) override { return std::nullopt; }
@@ -115,6 +121,18 @@ TEST_F(World, FirstStorageModuleKeepsStorage) {
     EXPECT_EQ(first->values["k"], "in memory");
     EXPECT_TRUE(second->values.empty());
     EXPECT_EQ(fileAt(persistentDir + "/mavsdk/k"), "on disk");
+}
+
+TEST_F(World, StorageFoldersLoseTheLeftoversOfInterruptedWritesWhenFirstUsed) {
+    const std::string game = persistentDir + "/game";
+    ASSERT_TRUE(engine::Files::makeDirs(game));
+    // Pid 1 never wrote here but is alive: kept. A pid past the system's range: gone.
+    const std::string dead = game + "/record_game943.tmp~2147483646-0";
+    const std::string alive = game + "/record_game943.tmp~1-0";
+    for (const auto& path : {dead, alive}) std::ofstream(path) << "{\"half";
+    EXPECT_EQ(MavStorageManager::readFileSync("record_game943"), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(alive));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/config/DbRead.h"
+#include "platform/engine/OutsideText.h"
 #include "support/World.h"
 
 using colony::test::World;
@@ -47,7 +48,8 @@ struct KeyOrderSax {
 };
 
 std::unique_ptr<db::AllDbType> twoPass(const std::string& text) {
-    Json root = Json::parse(text);
+    Json root = engine::parseLimitedJson<Json>(text);
+    if (!root.is_object()) throw std::runtime_error("the configuration is not a JSON object");
     db::AllDbType::KeyOrder order;
     KeyOrderSax sax(order);
     Json::sax_parse(text, &sax);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "framework/config/tez_db.h"
 #include "framework/save/FileRecord.h"
@@ -381,3 +383,97 @@ TEST_F(Save, GameFilesArePlainNamesUnderTheGameFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two ways a write fails: the files layer's fault hook, and a game folder that cannot be
+// made (a plain file stands in its place, which stops root as well).
+struct WriteFailure {
+    const char* name;
+    std::function<void(const std::string& gameDir)> fail;
+    std::function<void(const std::string& gameDir)> mend;
+};
+const std::vector<WriteFailure>& writeFailures() {
+    static const std::vector<WriteFailure> all = {
+        {"fault hook", [](const std::string&) { engine::Files::setWriteFault(true); },
+         [](const std::string&) { engine::Files::setWriteFault(false); }},
+        {"folder not writable",
+         [](const std::string& dir) {
+             std::filesystem::remove_all(dir);
+             std::ofstream(dir) << "in the way";
+         },
+         [](const std::string& dir) { std::filesystem::remove(dir); }},
+    };
+    return all;
+}
+
+TEST_F(Save, AFailedWriteKeepsTheMarkAndTheRecordIsWrittenOnceWritingWorksAgain) {
+    for (const auto& f : writeFailures()) {
+        SCOPED_TRACE(f.name);
+        FileRecord::reset();
+        std::filesystem::remove_all(persistentDir + "/game");
+        initRecord();
+        run(2.5f);  // the new record's first write
+        ASSERT_TRUE(fileText().has_value());
+        log->clear();
+        f.fail(persistentDir + "/game");
+        FileRecord::setData("mgrGame", "{\"gold\":7}");
+        run(4);
+        EXPECT_TRUE(FileRecord::bNeedFlush) << "still marked";
+        EXPECT_EQ(log->count("the record could not be written"), 1) << "once per run of failures";
+        f.mend(persistentDir + "/game");
+        run(1);
+        EXPECT_FALSE(FileRecord::bNeedFlush);
+        EXPECT_EQ(fileRecord()["mgrGame"], "{\"gold\":7}");
+        EXPECT_TRUE(log->contains("the record was written again"));
+    }
+}
+
+TEST_F(Save, ASideFileThatCouldNotBeWrittenIsNotListed) {
+    initRecord();
+    engine::Files::setWriteFault(true);
+    FileRecord::setDataToFile("side_a", "A");
+    engine::Files::setWriteFault(false);
+    EXPECT_EQ(FileRecord::getData("__files__"), "");
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "side_a could not be written, not listed"));
+    FileRecord::setDataToFile("side_b", "B");
+    EXPECT_EQ(FileRecord::getData("__files__"), "side_b");
+}
+
+TEST_F(Save, AValueWithByteFFStillLetsTheRecordReachTheDisk) {
+    putFile(kValidRecord);
+    initRecord();
+    FileRecord::setData("bad utf8", std::string("a\xff" "b"));
+    FileRecord::setData("mgrGame", "{\"after\":1}");
+    run(3);
+    EXPECT_FALSE(FileRecord::bNeedFlush);
+    auto r = fileRecord();
+    EXPECT_EQ(r["mgrGame"], "{\"after\":1}");
+    EXPECT_EQ(r["bad utf8"], "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(log->count("invalid UTF-8"), 1);
+}
+
+TEST_F(Save, ARecordBeyondTheJsonLimitsIsDamagedAndReplaced) {
+    putFile("{\"__version__\":\"1\",\"x\":" + std::string(5000, '[') + "}");
+    initRecord();
+    EXPECT_TRUE(FileRecord::isNewRecord);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "nesting deeper than the limit"));
+    EXPECT_TRUE(log->contains("存档数据损坏"));
+}
+
+TEST_F(Save, EveryDamagedRecordIsKeptAsideWithoutReplacingAnEarlierCopy) {
+    const std::string first = R"({"__version__":"1","mgrGame":)";
+    const std::string second = R"({"__version__":"1","mgrGame":"cut)";
+    const std::string bad = std::string(FileRecord::RECORD_FILE_NAME) + ".bad";
+    putFile(first);
+    initRecord();
+    FileRecord::reset();  // as at a new start
+    putFile(second);
+    initRecord();
+    EXPECT_EQ(fileText(bad), first);
+    EXPECT_EQ(fileText(bad + ".2"), second);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "kept as " + bad + ".2"));
+}
+
+}  // namespace
+

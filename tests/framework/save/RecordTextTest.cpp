@@ -15,8 +15,17 @@ std::string libraryText(const std::map<std::string, std::string>& record) {
     return nlohmann::json(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Same bytes, and a replacement reported exactly when the strict dump refuses the text.
 void expectSame(const std::map<std::string, std::string>& record) {
-    EXPECT_EQ(record_text::encode(record), libraryText(record));
+    bool replaced = false;
+    EXPECT_EQ(record_text::encode(record, &replaced), libraryText(record));
+    bool strictRefuses = false;
+    try {
+        (void)nlohmann::json(record).dump();
+    } catch (const nlohmann::json::type_error&) {
+        strictRefuses = true;
+    }
+    EXPECT_EQ(replaced, strictRefuses);
 }
 
 }  // namespace

@@ -37,8 +37,14 @@ public:
         if (!bytes.count(file)) return std::nullopt;
         return bytes[file];
     }
-    void writeFile(const std::string& file, const std::string& data) override { texts[file] = data; }
-    void writeFile(const std::string& file, const MavBytes& data) override { bytes[file] = data; }
+    bool writeFile(const std::string& file, const std::string& data) override {
+        texts[file] = data;
+        return true;
+    }
+    bool writeFile(const std::string& file, const MavBytes& data) override {
+        bytes[file] = data;
+        return true;
+    }
     void deleteFile(const std::string& file) override {
         texts.erase(file);
         bytes.erase(file);

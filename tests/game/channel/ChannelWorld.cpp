@@ -33,8 +33,11 @@ std::optional<std::string> ScriptedBackend::readFileSync(const std::string& file
 }
 
 std::optional<MavBytes> ScriptedBackend::readFileByteSync(const std::string&) { return std::nullopt; }
-void ScriptedBackend::writeFile(const std::string& file, const std::string& data) { files[file] = data; }
-void ScriptedBackend::writeFile(const std::string&, const MavBytes&) {}
+bool ScriptedBackend::writeFile(const std::string& file, const std::string& data) {
+    files[file] = data;
+    return true;
+}
+bool ScriptedBackend::writeFile(const std::string&, const MavBytes&) { return true; }
 void ScriptedBackend::deleteFile(const std::string& file) { files.erase(file); }
 
 void ScriptedBackend::reply(const std::string& text) const {

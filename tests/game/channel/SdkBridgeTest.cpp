@@ -100,6 +100,31 @@ TEST_F(SdkBridgeTest, LoggedReplyTextsAreCutTo2KB) {
     EXPECT_TRUE(log->contains(LogLevel::Error, "(10001 bytes)"));
 }
 
+TEST_F(SdkBridgeTest, DeepOrHugeRepliesAreRefusedUnparsedAndTheNextGoodOneIsHandled) {
+    int calls = 0;
+    SdkBridge::registerCmd<SdkStruct::R_shareResult>("/c/shareResult",
+                                                     [&](const SdkStruct::R_shareResult&) { ++calls; });
+    const std::string deep = R"({"cmd":"/c/shareResult","data":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string huge = R"({"cmd":"/c/shareResult","data":{"userData":")" + std::string(20 << 20, 'u') + R"("}})";
+    EXPECT_NO_THROW(backend->reply(deep));
+    EXPECT_TRUE(log->contains(LogLevel::Error, "nesting deeper than the limit of 256"));
+    EXPECT_NO_THROW(backend->reply(huge));
+    EXPECT_TRUE(log->contains(LogLevel::Error, "more than the limit of"));
+    for (const auto& line : log->lines()) EXPECT_LE(line.text.size(), 2200u);
+    EXPECT_EQ(calls, 0);
+    backend->reply(R"({"cmd":"/c/shareResult","data":{"code":1}})");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SdkBridgeTest, RepliesThatMayHoldTheSaveRecordOrAGiftCodeAreMaskedInTheLog) {
+    SdkBridge::registerCmd<SdkStruct::R_shareResult>("/c/getUserCloudStorageResult",
+                                                     [](const SdkStruct::R_shareResult&) {});
+    backend->reply(R"({"cmd":"/c/getUserCloudStorageResult","data":{"code":"SECRET-SAVE"}})");
+    backend->reply(R"({"cmd":"/c/getUserCloudStorageResult","data":{"data":"SECRET-SAVE")");
+    EXPECT_TRUE(log->contains(LogLevel::Error, "masked"));
+    for (const auto& line : log->lines()) EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
+}
+
 TEST_F(SdkBridgeTest, FirstRegistrationWinsAndEarlierRepliesAreNotKept) {
     backend->reply(R"({"cmd":"/c/shareResult","data":{"code":1}})");
     std::vector<std::string> who;

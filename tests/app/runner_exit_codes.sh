@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The runner refuses bad arguments and content it cannot load: exit code 2 and one line on
+# stderr, at once. Usage: runner_exit_codes.sh COLONY SOURCE_DIR
+set -u
+colony=$1
+src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+
+expect_two() {  # name, then the runner's arguments
+    local name=$1
+    shift
+    "$colony" "$@" >"$work/out" 2>"$work/err"
+    local rc=$? lines
+    lines=$(wc -l <"$work/err")
+    if [ "$rc" -ne 2 ] || [ "$lines" -ne 1 ]; then
+        echo "FAIL $name: exit $rc, $lines stderr lines:"
+        cat "$work/err"
+        failed=1
+    else
+        echo "ok   $name: $(cat "$work/err")"
+    fi
+}
+
+for s in nan NaN inf -inf 1e999 -1 86401 abc "" 10x; do
+    expect_two "--seconds '$s'" --content "$src/content" --seconds "$s"
+done
+
+# A configuration cut in half.
+cp -r "$src/content" "$work/cut"
+cfg="$work/cut/Assets/Game/cfg/allCfgDb.json"
+head -c $(($(wc -c <"$cfg") / 2)) "$cfg" >"$cfg.half" && mv "$cfg.half" "$cfg"
+expect_two "half-cut configuration" --content "$work/cut" --seconds 30
+
+# No boot scene.
+cp -r "$src/content" "$work/noboot"
+find "$work/noboot" -name 'boot.json' -delete
+expect_two "missing boot scene" --content "$work/noboot" --seconds 5
+
+exit $failed

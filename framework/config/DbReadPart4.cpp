@@ -1,4 +1,5 @@
 #include "framework/config/DbRead.h"
+#include "platform/engine/Log.h"
 
 namespace db::read {
 namespace {

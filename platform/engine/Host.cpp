@@ -12,6 +12,7 @@
 #include "platform/engine/WallClock.h"
 
 namespace engine {
+static_assert(static_cast<size_t>(Phase::EndOfFrame) + 1 == kPhaseCount, "one hook list per phase");
 namespace {
 Host* g_current = nullptr;
 

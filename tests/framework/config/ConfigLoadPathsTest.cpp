@@ -135,7 +135,12 @@ void expectSameLoad(engine::LogCapture& log, const std::string& text) {
     auto after = db::AllDbType::parse(text);
     EXPECT_EQ(log.dump(), beforeLogs);
     const Json a = dumpAll(*before), b = dumpAll(*after);
-    for (auto it = a.begin(); it != a.end(); ++it) EXPECT_EQ(it.value(), b[it.key()]) << it.key();
+    ASSERT_EQ(a.size(), b.size());
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        auto other = b.find(it.key());
+        ASSERT_NE(other, b.end()) << it.key();
+        EXPECT_EQ(it.value(), *other) << it.key();
+    }
 }
 
 }  // namespace

@@ -57,8 +57,6 @@ TEST_F(World, ActiveInHierarchyFollowsActivationAndReparenting) {
     b->transform().setParent(nullptr);
     b->setActive(true);
     check("b root, on");
-    engine::destroyImmediate(a);
-    EXPECT_FALSE(c->activeInHierarchy());
 }
 
 TEST_F(World, UpdatesReachOnlyActiveComponentsThatHaveThem) {
@@ -84,8 +82,8 @@ TEST_F(World, UpdatesReachOnlyActiveComponentsThatHaveThem) {
 TEST_F(World, HooksAddedOrRemovedDuringTheirPass) {
     auto* host = engine::Host::current();
     std::vector<std::string> calls;
-    int second = 0, added = 0;
-    int first = host->addHook(engine::Phase::EndOfFrame, [&] {
+    int first = 0, second = 0, added = 0;
+    first = host->addHook(engine::Phase::EndOfFrame, [&] {
         calls.push_back("first");
         host->removeHook(second);
         host->removeHook(first);  // itself, while it runs

@@ -35,8 +35,7 @@ TEST_F(World, TweenQueriesFollowTargetsGivenAfterTheStart) {
 
 TEST_F(World, TweenQueriesReachIntoSequencesFilledLater) {
     int outer = 0, inner = 0, deep = 0;
-    auto seq = tween::sequence();
-    frames(1);  // the sequence already runs when its entries arrive
+    auto seq = tween::sequence();  // already running when its entries arrive (same frame)
     auto child = idle(1);
     child->setTarget(&inner);
     seq->append(child);

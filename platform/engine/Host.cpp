@@ -253,8 +253,8 @@ void Host::step(float dt) {
     runHooks(Phase::Tweens);
 
     Gui::beginPass();
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->onGUI();
     }

@@ -73,7 +73,8 @@ TEST_F(InProcessStartupTest, ConfirmedTesterTurnsTheGamesWhiteUserFlagOn) {
 
     server.reply("/checkwhiteuser", 200, R"({"code": 1, "msg": "ok"})");
     MavGoldFingerManager::verifyWhiteUser();  // the device uuid is asked again
-    ASSERT_TRUE(runUntil([] { return mgrSdk::isWhiteUser; }, 5)) << log->dump();
+    // The reply comes from the loopback server on another thread: wait on the wall clock.
+    ASSERT_TRUE(pumpUntil([] { return mgrSdk::isWhiteUser; }, 5)) << log->dump();
     auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_EQ(reqs[1].query[1], (std::pair<std::string, std::string>{"userId", MavUserDevice::uuid()}));

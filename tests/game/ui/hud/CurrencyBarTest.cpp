@@ -17,6 +17,7 @@
 #include "game/state/mItem.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrSound.h"
+#include "game/state/records/ItemChangeEvent.h"
 #include "game/ui/hud/CustomDiamondBarMain.h"
 #include "game/ui/hud/CustomEnergyBar.h"
 #include "game/ui/hud/CustomGoldBarMain.h"
@@ -125,6 +126,13 @@ TEST_F(BarWorld, LossesZerosAndUnflaggedGainsRefreshWithoutIconsOrSound) {
     mItem::Inst->m_data["2"].amount = 42;
     MavEventDispatcher::DispatchEventImm(BASE_MSG::MSG_BAMBOO_MAPNO_CHANGED);
     EXPECT_EQ(gold->labelCurrGold->text(), "42");
+    // A flagged event without change refreshes only.
+    ItemChangeEvent zero;
+    zero.itemId = "2";
+    zero.count = 42;
+    zero.lastCount = 42;
+    zero.bFlyEff = true;
+    MavEventDispatcher::DispatchEventImm(BASE_MSG::ITEM_CHANGE, &zero);
     EXPECT_TRUE(flying().empty());
     EXPECT_FALSE(flySoundPlayed());
 }

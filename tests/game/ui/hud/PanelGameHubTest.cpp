@@ -537,6 +537,13 @@ TEST_F(HubWorld, ChannelClicksSendTheirCommands) {
     p->on_click_buttonRanking();
     EXPECT_EQ(backend->requests.size(), before + 1);
     EXPECT_FALSE(log->contains("---> on_click_buttonAddDesktop"));
+
+    // A shortcut reply that never comes leaves the button as it was.
+    db::tez_db::isSupportInstallShortcut = true;
+    p->updateButtonState();
+    p->on_click_buttonAddDesktop();
+    seconds(3);
+    EXPECT_TRUE(p->buttonAddDesktop->visible());
 }
 
 TEST_F(HubWorld, BackHomeSendsTheMainAntHome) {

@@ -270,6 +270,29 @@ TEST_F(HubWorld, EachRowConditionFailingInTurnHidesTheFunction) {
     EXPECT_TRUE(p->buttonNaiKeSkin->visible());
 }
 
+TEST_F(HubWorld, TheHubIsReEvaluatedOnlyAtItsEvents) {
+    withTables(R"({"hub_func_open_db": {"13": {"id": "13", "ownItemIdInfo": [2, 500]}}})");
+    PanelGame* p = open();
+    ASSERT_FALSE(p->buttonNaiKeSkin->visible());
+    const char* const events[] = {BASE_MSG::MSG_UNLOCK_NEW_BUIDING,
+                                  BASE_MSG::MSG_STAGE_GUIDE_COMPLETE,
+                                  BASE_MSG::MSG_All_STAGE_GUIDE_COMPLETE,
+                                  BASE_MSG::MSG_CAMERA_GUIDE_BUILDING_UNLOCK_CARRY_COMPLETED,
+                                  BASE_MSG::MSG_PANEL_SIGN_CLOSED,
+                                  BASE_MSG::MSG_DRESS_TYPE_USING_DRESS_CHANGED};
+    bool enough = false;
+    for (const char* e : events) {
+        SCOPED_TRACE(e);
+        enough = !enough;
+        setItem("2", enough ? 500 : 499);  // an item change alone changes nothing
+        frames(1);
+        EXPECT_EQ(p->buttonNaiKeSkin->visible(), !enough);
+        D::DispatchEventImm(e);
+        frames(1);
+        EXPECT_EQ(p->buttonNaiKeSkin->visible(), enough);
+    }
+}
+
 TEST_F(HubWorld, OwnItemListsOfFewerThanTwoEntriesCountAsUnset) {
     withTables(R"({"hub_func_open_db": {"7": {"id": "7", "ownItemIdInfo": [2]}, "8": {"id": "8", "ownItemIdInfo": []}}})");
     PanelGame* p = open();

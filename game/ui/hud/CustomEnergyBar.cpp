@@ -1,11 +1,11 @@
 #include "game/ui/hud/CustomEnergyBar.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
+#include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Tools.h"
 #include "framework/view/RegisterKez.h"
@@ -21,12 +21,6 @@ REGISTER_KEZ_CLASS(CustomEnergyBar);
 
 namespace {
 constexpr int kFoodSlots = 4;
-
-std::string twoDigits(int64_t v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
-    return buf;
-}
 }  // namespace
 
 void CustomEnergyBar::onCreate() {
@@ -54,7 +48,7 @@ void CustomEnergyBar::onUpdate() {
         return;
     }
     const int64_t s = std::max<int64_t>(0, mgrGame::getEnergyInfiniteStartTime() + INFINITE_SECONDS - Tools::nowSecond());
-    remain->setText(twoDigits(s / 3600) + ":" + twoDigits((s % 3600) / 60) + ":" + twoDigits(s % 60));
+    remain->setText(Format::format("{0:00}:{1:00}:{2:00}", s / 3600, (s % 3600) / 60, s % 60));
     if (ui::TextField* l = labelCurrEnergy.get()) l->setText("无限体力");
 }
 

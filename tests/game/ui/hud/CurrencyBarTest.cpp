@@ -10,6 +10,7 @@
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Pool.h"
+#include "framework/core/Tools.h"
 #include "framework/view/Director.h"
 #include "framework/view/PanelTypes.h"
 #include "framework/view/RegisterKez.h"
@@ -237,6 +238,15 @@ TEST_F(BarWorld, TheEnergyBarShowsCoinsAndSummarisesCarriedFood) {
     EXPECT_EQ(energy->labelCurrEnergy->text(), "9");
     frames(1);
     EXPECT_EQ(energy->labelRemainTime->text(), "");  // no infinite energy runs
+    // A period that started 3661 s ago leaves 82739 s: "22:58:59".
+    mgrGame::currSaveInfo.lastEnergyInfiniteTime = Tools::nowSecond() - 3661;
+    frames(1);
+    EXPECT_EQ(energy->labelRemainTime->text(), "22:58:59");
+    EXPECT_EQ(energy->labelCurrEnergy->text(), "无限体力");
+    mgrGame::currSaveInfo.lastEnergyInfiniteTime = 0;
+    frames(1);
+    EXPECT_EQ(energy->labelRemainTime->text(), "");
+    EXPECT_EQ(energy->labelCurrEnergy->text(), "无限体力");  // keeps the last text until a change
 
     std::vector<engine::GameObject*> carried;
     for (int id : {11, 12, 11}) {

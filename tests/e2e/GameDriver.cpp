@@ -99,8 +99,10 @@ std::string GameDriver::communicationLog() {
 int GameDriver::sentCount(const std::string& cmd) {
     int n = 0;
     const std::string quoted = "\"" + cmd + "\"";
-    for (const auto& e : MavSdkManager::Instance().communicationLogList)
-        if (e.contains("log") && e["log"].is_string() && e["log"].get<std::string>().find(quoted) != std::string::npos) ++n;
+    for (const auto& e : MavSdkManager::Instance().communicationLogList) {
+        const bool text = e.contains("log") && e["log"].is_string();
+        if (text && e["log"].get<std::string>().find(quoted) != std::string::npos) ++n;
+    }
     return n;
 }
 

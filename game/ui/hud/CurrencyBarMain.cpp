@@ -117,8 +117,8 @@ void CurrencyBarMain::showAddCoinEffect(engine::Vector3 from, int64_t addNum, in
         }
         const float r = static_cast<float>(Tools::random(80, 100));
         const float j = static_cast<float>(Tools::random(10));
-        const engine::Vector2 h =
-            start + Tools::getCircleBorderPosPoint({0, 0}, r, (360.0f / static_cast<float>(n)) * static_cast<float>(i) + j);
+        const float angle = (360.0f / static_cast<float>(n)) * static_cast<float>(i) + j;
+        const engine::Vector2 h = start + Tools::getCircleBorderPosPoint({0, 0}, r, angle);
         icon->setPosition(start.x, start.y);
         auto seq = tween::sequence();
         seq->setTarget(icon);

@@ -47,7 +47,8 @@ void CustomEnergyBar::onUpdate() {
         remain->setText("");
         return;
     }
-    const int64_t s = std::max<int64_t>(0, mgrGame::getEnergyInfiniteStartTime() + INFINITE_SECONDS - Tools::nowSecond());
+    const int64_t end = mgrGame::getEnergyInfiniteStartTime() + INFINITE_SECONDS;
+    const int64_t s = std::max<int64_t>(0, end - Tools::nowSecond());
     remain->setText(Format::format("{0:00}:{1:00}:{2:00}", s / 3600, (s % 3600) / 60, s % 60));
     if (ui::TextField* l = labelCurrEnergy.get()) l->setText("无限体力");
 }

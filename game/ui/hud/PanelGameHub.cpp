@@ -145,7 +145,8 @@ bool PanelGame::canShowHubFunc(int32_t funcId) {
     if (funcId == kHubSuperAnt && itemAmount(ITEM_ID::HOLER_OPEN_SUPER_REVIVAL_UI_COUNT) == 0) return false;
 
     if (row->bStageGuideCompleted && !mgrGame::isAllStageGuideCompleted()) return false;
-    if (row->cameraGuideCarryBuildingId != 0 && !mgrBuilding::isGuideUnlockedBuildingCarry(row->cameraGuideCarryBuildingId))
+    if (row->cameraGuideCarryBuildingId != 0 &&
+        !mgrBuilding::isGuideUnlockedBuildingCarry(row->cameraGuideCarryBuildingId))
         return false;
     if (row->preCompleteStageGuideId != 0 && !mgrGame::isCompletedStageGuideId(row->preCompleteStageGuideId))
         return false;
@@ -223,7 +224,8 @@ void PanelGame::onMsgLaunchRewardResult() {
 void PanelGame::refreshBadgeUi() {
     ui::Button* sign = buttonSign.get();
     if (!sign || !sign->visible()) return;
-    if (ui::Controller* badge = sign->getController("badge")) badge->setSelectedIndex(mgrSign::containNormalSign() ? 1 : 0);
+    if (ui::Controller* badge = sign->getController("badge"))
+        badge->setSelectedIndex(mgrSign::containNormalSign() ? 1 : 0);
 }
 
 void PanelGame::refreshOneSecTimer(float) {

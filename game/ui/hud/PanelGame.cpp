@@ -305,45 +305,5 @@ void PanelGame::firstHandleOnLoaded() {
     startGuide();
 }
 
-// ---- parts of the HUD that come with its hub, timer, events and widgets ----
-
-void PanelGame::updateButtonState() {}
-void PanelGame::adaptHubFunc() {}
-bool PanelGame::canShowHubFunc(int32_t) { return false; }
-void PanelGame::updateVideoShareStatus() {}
-void PanelGame::refreshOneSecTimer(float) {}
-void PanelGame::tryShowAutoPopInt() {}
-void PanelGame::initCameraScale() {}
-void PanelGame::doClickButtonCameraScale(float) {}
-void PanelGame::onMsgShortcutState() {}
-void PanelGame::onMsgLaunchRewardResult() {}
-
-// ---- clicks ----
-
-#define PANEL_GAME_CLICK(name) \
-    void PanelGame::on_click_##name() { engine::Log::info("---> on_click_" #name); }
-PANEL_GAME_CLICK(buttonCameraScale)
-PANEL_GAME_CLICK(buttonAntSupport)
-PANEL_GAME_CLICK(buttonMainRoleSpeedUp)
-PANEL_GAME_CLICK(buttonSign)
-PANEL_GAME_CLICK(buttonMakeSpeedUp)
-PANEL_GAME_CLICK(buttonNaiKeSkin)
-PANEL_GAME_CLICK(buttonSuperAnt)
-PANEL_GAME_CLICK(buttonResearch)
-PANEL_GAME_CLICK(buttonBackHome)
-PANEL_GAME_CLICK(buttonSetting)
-PANEL_GAME_CLICK(buttonRanking)
-PANEL_GAME_CLICK(buttonLaunchReward)
-PANEL_GAME_CLICK(buttonRewardJump)
-PANEL_GAME_CLICK(buttonPrivacy)
-PANEL_GAME_CLICK(buttonPrivacy2)
-PANEL_GAME_CLICK(buttonLeisure)
-PANEL_GAME_CLICK(buttonVideoShare)
-PANEL_GAME_CLICK(buttonAddDesktop)
-PANEL_GAME_CLICK(buttonShare)
-PANEL_GAME_CLICK(buttonFavorite)
-PANEL_GAME_CLICK(buttonInviteReward)
-PANEL_GAME_CLICK(buttonStartGame)
-PANEL_GAME_CLICK(buttonTestAdCarry)
-PANEL_GAME_CLICK(buttonTestAdSpeed)
-#undef PANEL_GAME_CLICK
+// The hub, the side buttons, their clicks, the one-second refresh and the camera zoom
+// live in PanelGameHub.cpp.

@@ -57,15 +57,26 @@ void GameDriver::boot() {
     booted = true;
 }
 
-void GameDriver::bootToHud() {
+void GameDriver::bootToMap() {
     boot();
     if (!booted) return;
     ASSERT_TRUE(host->runUntil(
         [] {
             stageBase* s = mgrGame::currStageBase.get();
             PanelGame* hud = Director::findPanel<PanelGame>();
-            return s && s->showSceneMapObject && hud && hud->rootNode()->alpha() == 1 &&
-                   Director::findPanel<PanelWait>() == nullptr;
+            return s && s->showSceneMapObject && hud && hud->isLoaded() && Director::findPanel<PanelWait>() == nullptr;
+        },
+        60 * 30))
+        << log->dump();
+}
+
+void GameDriver::bootToHud() {
+    bootToMap();
+    if (!booted) return;
+    ASSERT_TRUE(host->runUntil(
+        [] {
+            PanelGame* hud = Director::findPanel<PanelGame>();
+            return hud && hud->rootNode()->alpha() == 1;
         },
         60 * 30))
         << log->dump();

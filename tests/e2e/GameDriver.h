@@ -31,7 +31,10 @@ protected:
     // Packs and boots (with the record, when one was taken) and runs to the loading
     // hand-over. Sets `booted`.
     void boot();
-    // boot(), then until the map is shown, the waiting overlay is gone and the HUD visible.
+    // boot(), then until the map is shown, the waiting overlay is gone and the HUD loaded
+    // (it stays transparent while the start-up chain's dialogs run).
+    void bootToMap();
+    // bootToMap(), then until the HUD is visible.
     void bootToHud();
 
     template <class T>

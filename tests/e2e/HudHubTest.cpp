@@ -15,6 +15,7 @@
 #include "game/state/mgrSign.h"
 #include "game/ui/dialogs/PanelAntSupportDialog.h"
 #include "game/ui/dialogs/PanelGameSpeedUpDialog.h"
+#include "game/ui/dialogs/PanelOfflineReward.h"
 #include "game/ui/dialogs/PanelMainRoleSpeedUpDialog.h"
 #include "game/ui/dialogs/PanelResearchDialog.h"
 #include "game/ui/dialogs/PanelSetting.h"
@@ -196,11 +197,14 @@ TEST_F(HudHub, TheDriverCanMakeAnOfflineRewardAndASignInDue) {
     useRecord("returning_player.json");
     addPendingOfflineReward();
     addDueSignIn();
-    bootToHud();
+    bootToMap();
     EXPECT_TRUE(mgrSign::containNormalSign());
     auto offline = mgrOfflineReward::getOfflineRewardCount();
     ASSERT_TRUE(offline.has_value());
     EXPECT_GT((*offline)[1], 0);
+    // The start-up chain opens the offline reward first and keeps the HUD transparent.
+    EXPECT_NE(waitPanel<PanelOfflineReward>(120), nullptr);
+    EXPECT_EQ(hud()->rootNode()->alpha(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The main ant's speed-up offer, queued through the Director's panel queue the first time its feature room can
-// be dug. Declared ahead with its source; its pages come with the dialogs' own work.
+// The main ant's speed-up offer for a rewarded video.
+// Declared ahead with its source for the HUD's buttons; its content comes with the
+// dialog's own work.
 #include "framework/view/ExportNodes.h"
 #include "framework/view/PanelBase.h"
 

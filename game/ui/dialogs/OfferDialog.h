@@ -5,7 +5,9 @@
 // (b_only_show_ad_btn = 1 hides the no-thanks button and shows the plain close button);
 // then the dialog listens for "ADV_SHOW_SUC" and takes only its own ad point's, matched by
 // name. The watch button plays the point's video; the close buttons close without a grant.
-// The pause is given back at disposal, after the close animation.
+// The pause is given back at disposal, after the close animation. Subclasses bind the
+// close buttons they have (buttonClose, buttonCloseAd) in their own node list.
+#include <cstdint>
 #include <string>
 
 #include "framework/view/ExportNodes.h"
@@ -20,6 +22,9 @@ class Controller;
 
 class OfferDialog : public PanelBase {
 public:
+    // Adds the dialog's own UI package ("Assets/Game/kev/<package>/<package>" of its
+    // source) to the preload list when it is not registered yet.
+    void onAddPreLoadRes(const TaskManager::Ptr& task) override;
     void onLoaded() override;
     void dispose() override;
 
@@ -32,25 +37,31 @@ public:
     // The statistic of the ad point and the remote switch, for a paid page that shows now.
     void showOffer();
 
+    // a x b in 64 bits, saturated at the 32-bit bounds (the dialogs' shown and granted amounts).
+    static int32_t saturatedProduct(int64_t a, int64_t b);
+
     void on_click_buttonClose();
     void on_click_buttonCloseAd();
 
     std::string advId;
     bool pausesGame = false;
+    bool appliesOnlyAdSwitch = true;  // the remote switch b_only_show_ad_btn
     GamePause::Hold pauseHold;
     engine::Ref<ui::Button> buttonClose;
     engine::Ref<ui::Button> buttonCloseAd;
 
-    EXPORT_NODES(OfferDialog, EXPORT_CLICK(cc, buttonClose), EXPORT_CLICK(cc, buttonCloseAd))
-
 protected:
     // The "opened" counter, for the dialogs that keep one.
     virtual void markOpened() {}
+    // Before the page: false stops the pattern (the dialog closed itself).
+    virtual bool prepareOffer() { return true; }
     // Chooses the page; -1 leaves the package's page.
     virtual int32_t choosePage() { return -1; }
     // Whether the page shown at load offers the video (dialogs with a free page: only the
     // paid one; dialogs that show their offer later return false and call showOffer()).
     virtual bool offerShownAtLoad() { return true; }
+    // Whether the dialog listens for its success at all.
+    virtual bool listensForOffer() { return true; }
     // After the common load steps.
     virtual void onOfferLoaded() {}
     // The video's parameter (null text: none).

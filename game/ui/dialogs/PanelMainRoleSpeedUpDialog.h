@@ -19,8 +19,8 @@ public:
     engine::Ref<ui::Button> buttonFree;
     engine::Ref<ui::TextField> labelEffectValue;
 
-    EXPORT_NODES_WITH_BASE(PanelMainRoleSpeedUpDialog, OfferDialog, EXPORT_NODE(cc, labelEffectValue), EXPORT_CLICK(cc, buttonAd),
-                           EXPORT_CLICK(cc, buttonFree))
+    EXPORT_NODES(PanelMainRoleSpeedUpDialog, EXPORT_NODE(cc, labelEffectValue), EXPORT_CLICK(cc, buttonAd),
+                 EXPORT_CLICK(cc, buttonFree), EXPORT_CLICK(cc, buttonClose), EXPORT_CLICK(cc, buttonCloseAd))
 
 protected:
     int32_t choosePage() override;

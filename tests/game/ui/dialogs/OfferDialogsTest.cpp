@@ -11,9 +11,19 @@
 #include "game/state/mItem.h"
 #include "game/state/mgrMainRole.h"
 #include "game/ui/dialogs/GamePause.h"
+#include "framework/core/Tools.h"
+#include "game/state/mgrBambooMap.h"
+#include "game/state/mgrGame.h"
+#include "game/state/mgrOfflineReward.h"
+#include "game/ui/dialogs/PanelEnemyCleanDialog.h"
+#include "game/ui/dialogs/PanelGameSpeedUpDialog.h"
+#include "game/ui/dialogs/PanelItemGet.h"
 #include "game/ui/dialogs/PanelMainRoleSpeedUpDialog.h"
+#include "game/ui/dialogs/PanelOfflineReward.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Controller.h"
+
+#include <nlohmann/json.hpp>
 
 namespace colony::test {
 namespace {
@@ -22,14 +32,25 @@ class OfferDialogs : public UiGameWorld {
 protected:
     void SetUp() override {
         UiGameWorld::SetUp();
+        auto tables = nlohmann::json::parse(defaultTables());
+        tables["item_db"]["2"]["icon"] = "ui://itemGot/coin";
+        tables["item_db"]["2"]["iconHd"] = "ui://itemGot/coin_hd";
+        tables["item_db"]["1"]["icon"] = "ui://itemGot/diamond";
+        loadTables(tables.dump());
         startInventory();
-        addContentPackage("speedall");
+        for (const char* p : {"speedall", "offlineReward", "itemGot", "main"}) addContentPackage(p);
     }
     template <class P>
-    engine::Ref<P> open() {
-        engine::Ref<P> p(Director::openPanel<P>());
+    engine::Ref<P> open(std::any ctx = {}) {
+        engine::Ref<P> p(Director::openPanel<P>(std::move(ctx)));
         frames(2);
         return p;
+    }
+    static void pendOfflineReward(int32_t minutes, int32_t coins) {
+        OfflineRewardInfo r;
+        r.rewardMinute = minutes;
+        r.rewardCount = coins;
+        mgrOfflineReward::offlineRewardDict[mgrBambooMap::getCurrBambooMapNo()] = r;
     }
     static void succeed(const char* advName) {
         AdvUserData d;
@@ -132,6 +153,211 @@ TEST_F(OfferDialogs, TwoPausingDialogsKeepThePauseUntilBothAreGone) {
     GamePause::release();  // an unmatched release changes nothing
     EXPECT_EQ(GamePause::holders(), 0);
     EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(OfferDialogs, OfflineRewardShowsTheCoinsOnceAndQueuesThemOnTheRewardQueue) {
+    struct Case {
+        bool video;
+        int32_t queued;
+    };
+    for (const Case c : {Case{false, 1234}, Case{true, 3702}}) {
+        pendOfflineReward(61, 1234);
+        int callbacks = 0;
+        PanelOfflineRewardContext ctx{[&callbacks] { ++callbacks; }};
+        auto p = open<PanelOfflineReward>(ctx);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->labelMoneyAmount->text(), "x" + Tools::formatNumber(1234));
+        EXPECT_EQ(p->labelMoneyAmountAd->text(), "x" + Tools::formatNumber(3702));
+        EXPECT_EQ(p->labelGoneTime->text(), "61");
+        EXPECT_FALSE(mgrOfflineReward::getOfflineRewardCount()) << "cleared at load";
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        if (c.video) {
+            p->on_click_buttonRewardAd();
+            ASSERT_FALSE(mgrAdv::dispatched.empty());
+            EXPECT_EQ(mgrAdv::dispatched.back().advName, "ad_offline_reward_more");
+            succeed("ad_item_got_addition");  // not this dialog's point
+            EXPECT_TRUE(p);
+            succeed("ad_offline_reward_more");
+            succeed("ad_offline_reward_more");  // a second success grants nothing more
+        } else {
+            p->on_click_buttonReward();
+            p->on_click_buttonReward();
+        }
+        pastClose();
+        EXPECT_FALSE(p);
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        engine::Ref<PanelItemGet> got;
+        host->runUntil([&got] { return bool(got = engine::Ref<PanelItemGet>(Director::findPanel<PanelItemGet>())); }, 60);
+        ASSERT_TRUE(got) << c.video;
+        ASSERT_TRUE(got->info);
+        EXPECT_EQ(got->info->itemId, "2");
+        EXPECT_EQ(got->info->count, c.queued);
+        EXPECT_TRUE(got->info->bAdMore);
+        const int64_t coins = mItem::Inst->getItemAmount("2");
+        frames(2);
+        got->on_click_buttonReward();
+        pastClose();
+        EXPECT_EQ(mItem::Inst->getItemAmount("2"), coins + c.queued);
+    }
+}
+
+TEST_F(OfferDialogs, OfflineRewardWithoutAPendingRewardClosesAndStillCallsBack) {
+    int callbacks = 0;
+    PanelOfflineRewardContext ctx{[&callbacks] { ++callbacks; }};
+    engine::Ref<PanelOfflineReward> p(Director::openPanel<PanelOfflineReward>(ctx));
+    frames(3);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(mgrAdv::dispatched.empty());
+}
+
+TEST_F(OfferDialogs, ItemGotDoublesByItsVideoOnlyWhenOffered) {
+    struct Case {
+        const char* item;
+        bool adMore;
+        bool watch;
+        int32_t page;
+        const char* icon;
+        const char* label;
+        int32_t ratio;
+    };
+    const Case cases[] = {
+        {"2", false, false, 0, "ui://itemGot/coin_hd", "x5", 1},
+        {"2", true, false, 1, "ui://itemGot/coin_hd", "x5", 1},
+        {"2", true, true, 1, "ui://itemGot/coin_hd", "x10", 2},
+        {"1", true, true, 1, "ui://itemGot/diamond", "x10", 2},
+        {"999", true, false, 0, "", "x1", 1},  // no row: the package's defaults
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.adMore ? " offered" : "") + (c.watch ? " watched" : ""));
+        mgrAdv::dispatched.clear();
+        std::vector<int32_t> ratios;
+        ItemInfo info;
+        info.itemId = c.item;
+        info.count = 5;
+        info.bAdMore = c.adMore;
+        info.cb = [&ratios](int32_t r) { ratios.push_back(r); };
+        auto p = open<PanelItemGet>(info);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(engine::Time::timeScale(), 1) << "does not pause";
+        EXPECT_EQ(p->page(), c.page);
+        EXPECT_EQ(p->imageIcon->url(), c.icon);
+        EXPECT_EQ(p->labelAmount->text(), c.label == std::string("x10") ? "x5" : c.label);
+        p->on_click_buttonRewardAd();
+        EXPECT_EQ(mgrAdv::dispatched.size(), c.page == 1 ? 1u : 0u);
+        if (c.watch) {
+            succeed("ad_offline_reward_more");
+            EXPECT_FALSE(p->bAded);
+            succeed("ad_item_got_addition");
+            EXPECT_TRUE(p->bAded);
+            EXPECT_FALSE(p->buttonRewardAd->internalVisible());
+            EXPECT_EQ(mgrGame::lastTriggerGotItemThreeRewardTime, Tools::nowSecond());
+            frames(5);
+            EXPECT_TRUE(p) << "the player still collects";
+        } else if (c.page == 0) {
+            succeed("ad_item_got_addition");  // not listening without the offer
+            EXPECT_FALSE(p->bAded);
+        }
+        EXPECT_EQ(p->labelAmount->text(), c.label);
+        p->on_click_buttonReward();
+        p->on_click_buttonReward();
+        EXPECT_EQ(ratios, std::vector<int32_t>{c.ratio});
+        pastClose();
+        EXPECT_FALSE(p);
+    }
+}
+
+TEST_F(OfferDialogs, ItemGotWithoutContextOnlyCloses) {
+    auto p = open<PanelItemGet>();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->labelAmount->text(), "x1");
+    p->on_click_buttonRewardAd();
+    EXPECT_TRUE(mgrAdv::dispatched.empty());
+    p->on_click_buttonReward();
+    pastClose();
+    EXPECT_FALSE(p);
+}
+
+TEST_F(OfferDialogs, GameSpeedUpIsFreeOnceThenSoldForVideosAndStaysOpen) {
+    auto p = open<PanelGameSpeedUpDialog>();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::HOLER_OPEN_MAKE_SPEED_UI_COUNT), 1);
+    EXPECT_EQ(p->page(), 0);
+    EXPECT_EQ(p->buttonFree->title(), "免费2分钟");
+    EXPECT_EQ(p->labelSpeededCount->text(), "0/5");
+    for (auto* bar : p->listTag) EXPECT_EQ(bar->value(), 0);
+    p->on_click_buttonSpeedUpAd();  // not on the free page
+    EXPECT_TRUE(mgrAdv::dispatched.empty());
+
+    p->on_click_buttonFree();
+    EXPECT_EQ(mgrGame::getHistorySpeedUpCount(), 1);
+    EXPECT_EQ(p->page(), 1) << "the video page right after the free grant";
+    EXPECT_EQ(p->labelSpeededCount->text(), "1/5");
+    EXPECT_EQ(p->listTag[0]->value(), 100);
+    p->on_click_buttonFree();  // the free claim is gone
+    EXPECT_EQ(mgrGame::getHistorySpeedUpCount(), 1);
+
+    p->on_click_buttonSpeedUpAd();
+    ASSERT_EQ(mgrAdv::dispatched.size(), 1u);
+    EXPECT_EQ(mgrAdv::dispatched[0].advName, "ad_game_speed_up");
+    succeed("ad_main_role_time_speed_up");
+    EXPECT_EQ(mgrGame::getHistorySpeedUpCount(), 1);
+    succeed("ad_game_speed_up");
+    EXPECT_EQ(mgrGame::getHistorySpeedUpCount(), 2);
+    EXPECT_EQ(p->labelSpeededCount->text(), "2/5");
+    pastClose();
+    EXPECT_TRUE(p) << "stays open";
+
+    mgrGame::currSaveInfo.dailySpeedGameUpCout = 4;
+    p->refresh();
+    EXPECT_EQ(p->labelSpeededCount->text(), "4/5");
+    EXPECT_EQ(p->buttonSpeedUpAd->title(), "加速12小时");
+}
+
+TEST_F(OfferDialogs, GameSpeedUpBarsShowTheWindowLeftEverySecond) {
+    mItem::Inst->setItem(ITEM_ID::GAME_SPEED_UP_ADED_COUNT, 2);
+    mgrGame::currSaveInfo.historySpeedGameUpCout = 2;
+    auto p = open<PanelGameSpeedUpDialog>();
+    ASSERT_TRUE(p);
+    mgrGame::currSaveInfo.gameSpeedUpCompletedTime = Tools::nowSecond() + 150;
+    seconds(1.05f);  // the one-second redraw, on real time while paused
+    const std::vector<double> expected{100, 25, 0, 0, 0};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(p->listTag[i]->value(), expected[i], 1e-9) << i;
+    EXPECT_EQ(p->labelLastTime->text(), Tools::formatTime(150, false));
+    mgrGame::currSaveInfo.gameSpeedUpCompletedTime = Tools::nowSecond() - 1;
+    seconds(1.0f);
+    for (auto* bar : p->listTag) EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(p->labelLastTime->text(), Tools::formatTime(0, false));
+}
+
+TEST_F(OfferDialogs, SaturatedProductStaysInThirtyTwoBits) {
+    EXPECT_EQ(OfferDialog::saturatedProduct(1234, 3), 3702);
+    EXPECT_EQ(OfferDialog::saturatedProduct(INT32_MAX, 2), INT32_MAX);
+    EXPECT_EQ(OfferDialog::saturatedProduct(1'000'000'000, 3), INT32_MAX);
+    EXPECT_EQ(OfferDialog::saturatedProduct(-1'000'000'000, 3), INT32_MIN);
+    EXPECT_EQ(OfferDialog::saturatedProduct(0, INT64_MAX), 0);
+}
+
+TEST_F(OfferDialogs, EnemyCleanShowsThePreviousLevelThenTheCurrentOneAndCloses) {
+    int completed = 0;
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ALL_ENEMY_CLEAND_UI_TIP_COMPLETED, [&completed] { ++completed; });
+    const int32_t level = mgrGame::getQuestCheckLevelId();
+    auto p = open<PanelEnemyCleanDialog>();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->componentLv->visible());
+    seconds(2.1f);
+    EXPECT_TRUE(p->componentLv->visible());
+    EXPECT_EQ(p->labelLevelCount->text(), std::to_string(level - 1));
+    seconds(0.7f);
+    EXPECT_EQ(p->labelLevelCount->text(), std::to_string(level));
+    EXPECT_EQ(completed, 0);
+    seconds(1.2f);
+    EXPECT_EQ(completed, 1);
+    pastClose();
+    EXPECT_FALSE(p);
 }
 
 }  // namespace

@@ -53,7 +53,11 @@ void OfferDialog::watch() { mgrAdv::dispatchAdv(advId, offerParam(), false, fals
 
 void OfferDialog::showOffer() {
     mgrAdv::statisVideoShow(advId);
-    if (!appliesOnlyAdSwitch || db::tez_db::b_only_show_ad_btn != 1) return;
+    if (appliesOnlyAdSwitch) applyOnlyAdSwitch();
+}
+
+void OfferDialog::applyOnlyAdSwitch() {
+    if (db::tez_db::b_only_show_ad_btn != 1) return;
     if (ui::Node* n = noThanksButton()) n->setVisible(false);
     if (ui::Node* n = plainCloseButton()) n->setVisible(true);
 }

@@ -36,6 +36,8 @@ public:
     void watch();
     // The statistic of the ad point and the remote switch, for a paid page that shows now.
     void showOffer();
+    // b_only_show_ad_btn = 1: the no-thanks button hidden, the plain close button shown.
+    void applyOnlyAdSwitch();
 
     // a x b in 64 bits, saturated at the 32-bit bounds (the dialogs' shown and granted amounts).
     static int32_t saturatedProduct(int64_t a, int64_t b);

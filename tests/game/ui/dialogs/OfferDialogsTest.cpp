@@ -15,12 +15,14 @@
 #include "game/state/mgrBambooMap.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrOfflineReward.h"
+#include "game/ui/dialogs/PanelAntSupportDialog.h"
 #include "game/ui/dialogs/PanelEnemyCleanDialog.h"
 #include "game/ui/dialogs/PanelGameSpeedUpDialog.h"
 #include "game/ui/dialogs/PanelItemGet.h"
 #include "game/ui/dialogs/PanelMainRoleSpeedUpDialog.h"
 #include "game/ui/dialogs/PanelOfflineReward.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/WallClock.h"
 #include "platform/ui/Controller.h"
 
 #include <nlohmann/json.hpp>
@@ -38,13 +40,24 @@ protected:
         tables["item_db"]["1"]["icon"] = "ui://itemGot/diamond";
         loadTables(tables.dump());
         startInventory();
-        for (const char* p : {"speedall", "offlineReward", "itemGot", "main"}) addContentPackage(p);
+        for (const char* p : {"speedall", "offlineReward", "itemGot", "main", "supoort"}) addContentPackage(p);
     }
     template <class P>
     engine::Ref<P> open(std::any ctx = {}) {
         engine::Ref<P> p(Director::openPanel<P>(std::move(ctx)));
         frames(2);
         return p;
+    }
+    // The item-got dialog the reward queue opens next: its count, after collecting it.
+    int32_t collectQueued() {
+        engine::Ref<PanelItemGet> got;
+        host->runUntil([&got] { return bool(got = engine::Ref<PanelItemGet>(Director::findPanel<PanelItemGet>())); }, 60);
+        if (!got || !got->info) return -1;
+        const int32_t n = got->info->count;
+        frames(2);
+        got->on_click_buttonReward();
+        pastClose();
+        return n;
     }
     static void pendOfflineReward(int32_t minutes, int32_t coins) {
         OfflineRewardInfo r;
@@ -331,6 +344,102 @@ TEST_F(OfferDialogs, GameSpeedUpBarsShowTheWindowLeftEverySecond) {
     seconds(1.0f);
     for (auto* bar : p->listTag) EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(p->labelLastTime->text(), Tools::formatTime(0, false));
+}
+
+TEST_F(OfferDialogs, AntSupportRatioByNeedleAngle) {
+    const std::pair<float, int32_t> cases[] = {{90, 2}, {74, 2}, {73.9f, 3}, {47, 3}, {18, 4}, {17.9f, 5}, {0, 5}};
+    for (const auto& [deg, ratio] : cases) EXPECT_EQ(PanelAntSupportDialog::ratioAt(deg), ratio) << deg;
+    EXPECT_EQ(PanelAntSupportDialog::bonusOf(0, 100), 0);
+    EXPECT_EQ(PanelAntSupportDialog::bonusOf(1, 100), 100);
+    EXPECT_EQ(PanelAntSupportDialog::bonusOf(5, 100), 200) << "capped at 200 %";
+    EXPECT_EQ(PanelAntSupportDialog::bonusOf(1, 3), 3);
+}
+
+TEST_F(OfferDialogs, AntSupportNeedleSwingsOnRealTimeWhilePausedAndStopsForTheVideo) {
+    ItemInfo info;
+    info.itemId = "2";
+    info.count = 100;
+    auto p = open<PanelAntSupportDialog>(info);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::HOLER_OPEN_ANT_SUPPORT_UI_COUNT), 1);
+    p->currRot = 0;
+    p->rotFlag = 1;
+    p->lastMs = Tools::nowMillisecond();
+    engine::WallClock::advanceSeconds(0.1);
+    p->needleStep();
+    EXPECT_NEAR(p->currRot, 30, 1e-3);
+    EXPECT_EQ(p->currRatio, 4);
+    EXPECT_EQ(p->labelCount->text(), "X400");
+    engine::WallClock::advanceSeconds(1.0);  // capped at 0.3 s: 90 degrees, then it turns
+    p->needleStep();
+    EXPECT_FLOAT_EQ(p->currRot, 90);
+    EXPECT_EQ(p->rotFlag, -1);
+    EXPECT_EQ(p->currRatio, 2);
+
+    mgrGame::currSaveInfo.adedAntSupportCount = 1;  // the video page's tap
+    p->on_click_buttonSpeedUpAd();
+    ASSERT_EQ(mgrAdv::dispatched.size(), 1u);
+    EXPECT_EQ(mgrAdv::dispatched[0].advName, "ad_grandfather");
+    EXPECT_EQ(mgrAdv::dispatched[0].param, "2");
+    EXPECT_TRUE(p->bPause);
+    const float stopped = p->currRot;
+    engine::WallClock::advanceSeconds(0.1);
+    p->needleStep();
+    EXPECT_EQ(p->currRot, stopped);
+    AdvUserData fail;
+    fail.advName = std::string("ad_grandfather");
+    MavEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_FAIL, fail);
+    EXPECT_FALSE(p->bPause) << "a failed video frees the needle";
+    p->needleStep();
+    EXPECT_NE(p->currRot, stopped);
+    EXPECT_TRUE(p);
+    p->on_click_buttonClose();
+    pastClose();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(OfferDialogs, AntSupportClaimsAddTheBonusOfEarlierClaims) {
+    ItemInfo info;
+    info.itemId = "2";
+    info.count = 100;
+    struct Claim {
+        bool video;
+        const char* param;  // what the video carries back
+        int32_t ratioShown;
+        int32_t queued;
+    };
+    const Claim claims[] = {
+        {false, "", 5, 500},     // free at x5
+        {true, "2", 2, 300},     // 100 % bonus + x2
+        {true, "3", 3, 500},     // 200 % bonus + x3
+        {true, "9", 4, 600},     // out of range: the ratio shown at the tap
+        {true, "x", 5, 700},
+    };
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.queued);
+        auto p = open<PanelAntSupportDialog>(info);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->labelNextAddCount->visible(), mgrGame::getAdedAntSupportCount() > 0);
+        p->bPause = true;  // hold the needle where the test puts it
+        p->currRatio = c.ratioShown;
+        if (c.video) {
+            p->on_click_buttonFree();  // not on the video page
+            p->on_click_buttonSpeedUpAd();
+            p->currRatio = 2;  // the needle moved on meanwhile
+            AdvUserData d;
+            d.advName = std::string("ad_grandfather");
+            d.param = std::string(c.param);
+            MavEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_SUC, d);
+        } else {
+            p->on_click_buttonFree();
+        }
+        pastClose();
+        EXPECT_FALSE(p);
+        EXPECT_EQ(collectQueued(), c.queued);
+    }
+    EXPECT_EQ(mgrGame::getAdedAntSupportCount(), 5);
 }
 
 TEST_F(OfferDialogs, SaturatedProductStaysInThirtyTwoBits) {

@@ -15,9 +15,11 @@
 #include "game/state/mgrBambooMap.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrOfflineReward.h"
+#include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/ui/dialogs/PanelAntSupportDialog.h"
 #include "game/ui/dialogs/PanelEnemyCleanDialog.h"
 #include "game/ui/dialogs/PanelGameSpeedUpDialog.h"
+#include "game/ui/dialogs/PanelHireNannyDialog.h"
 #include "game/ui/dialogs/PanelItemGet.h"
 #include "game/ui/dialogs/PanelMainRoleSpeedUpDialog.h"
 #include "game/ui/dialogs/PanelOfflineReward.h"
@@ -440,6 +442,26 @@ TEST_F(OfferDialogs, AntSupportClaimsAddTheBonusOfEarlierClaims) {
         EXPECT_EQ(collectQueued(), c.queued);
     }
     EXPECT_EQ(mgrGame::getAdedAntSupportCount(), 5);
+}
+
+TEST_F(OfferDialogs, HireNannyMakesTheSnailOwnedOnItsVideoAndCloses) {
+    db::tez_db::b_only_show_ad_btn = 1;
+    auto p = open<PanelHireNannyDialog>();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_FALSE(p->buttonCloseAd->visible());
+    EXPECT_TRUE(p->buttonClose->visible());
+    p->on_click_buttonAd();
+    ASSERT_EQ(mgrAdv::dispatched.size(), 1u);
+    EXPECT_EQ(mgrAdv::dispatched[0].advName, "ad_queen_hire_nanny");
+    const bool before = mgrQueneDeliveryBuilding::isOwnedSnail();
+    succeed("ad_grandfather");
+    EXPECT_EQ(mgrQueneDeliveryBuilding::isOwnedSnail(), before);
+    succeed("ad_queen_hire_nanny");
+    EXPECT_TRUE(mgrQueneDeliveryBuilding::isOwnedSnail());
+    pastClose();
+    EXPECT_FALSE(p);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST_F(OfferDialogs, SaturatedProductStaysInThirtyTwoBits) {

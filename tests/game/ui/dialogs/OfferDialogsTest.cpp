@@ -16,6 +16,7 @@
 #include "game/state/mgrGame.h"
 #include "game/state/mgrOfflineReward.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
+#include "game/ui/dialogs/PanelAdDialog.h"
 #include "game/ui/dialogs/PanelAntSupportDialog.h"
 #include "game/ui/dialogs/PanelEnemyCleanDialog.h"
 #include "game/ui/dialogs/PanelGameSpeedUpDialog.h"
@@ -462,6 +463,33 @@ TEST_F(OfferDialogs, HireNannyMakesTheSnailOwnedOnItsVideoAndCloses) {
     pastClose();
     EXPECT_FALSE(p);
     EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(OfferDialogs, AdPromptShowsItsTextAndAnswersEachCallbackOnce) {
+    for (const bool success : {true, false}) {
+        int sure = 0, cancel = 0;
+        PanelAdDialogContext ctx{"看视频领取", "ad_game_speed_up", [&cancel] { ++cancel; }, [&sure] { ++sure; }};
+        auto p = open<PanelAdDialog>(ctx);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->text_desc->text(), "看视频领取");
+        EXPECT_EQ(engine::Time::timeScale(), 1) << "does not pause";
+        succeed("ad_grandfather");
+        EXPECT_EQ(sure, 0);
+        if (success) {
+            succeed("ad_game_speed_up");
+            succeed("ad_game_speed_up");
+        } else {
+            p->on_click_button_no();
+            p->on_click_button_no();
+        }
+        pastClose();
+        EXPECT_FALSE(p);
+        EXPECT_EQ(sure, success ? 1 : 0);
+        EXPECT_EQ(cancel, success ? 0 : 1);
+    }
+    engine::Ref<PanelAdDialog> bare(Director::openPanel<PanelAdDialog>());
+    frames(3);
+    EXPECT_FALSE(bare) << "closes without its context";
 }
 
 TEST_F(OfferDialogs, SaturatedProductStaysInThirtyTwoBits) {

@@ -77,8 +77,8 @@ std::map<std::string, ScriptPlayer::Action>& ScriptPlayer::actions() {
         {"touch",
          {0, 0, nullptr,
           [](ScriptPlayer& p, const Line&) {
-              p.holdStick(0);
-              p.dragEnd = p.now;  // lifted before the next frame's end
+              p.pressStick();
+              p.dragEnd = p.now;  // lifted at the next frame
           }}},
         {"drag",
          {2, 2,
@@ -176,14 +176,18 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& fileName, s
     return true;
 }
 
+void ScriptPlayer::pressStick() {
+    CustomJoyStick* s = stick();
+    if (!s || held_) return;
+    lastScreen_ = stickScreen(s, {0, 0});
+    engine::Input::pointerDown(lastScreen_);
+    held_ = true;
+}
+
 void ScriptPlayer::holdStick(float angle) {
     CustomJoyStick* s = stick();
     if (!s) return;
-    if (!held_) {
-        lastScreen_ = stickScreen(s, {0, 0});
-        engine::Input::pointerDown(lastScreen_);
-        held_ = true;
-    }
+    pressStick();
     const float rad = angle * engine::kDeg2Rad;
     lastScreen_ = stickScreen(s, {std::sin(rad) * kStickReach, -std::cos(rad) * kStickReach});
     engine::Input::pointerMove(lastScreen_);

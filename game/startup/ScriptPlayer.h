@@ -52,8 +52,10 @@ public:
     std::function<void(const std::string&)> output;
 
     // ---- helpers the actions use ----
-    // Puts the finger on the HUD stick's centre (no-op while down) and moves it to full
-    // offset at angle (degrees, 0 up, 90 right).
+    // Puts the finger on the HUD stick's centre (no-op while down).
+    void pressStick();
+    // Presses the stick and moves the finger to full offset at angle (degrees, 0 up, 90
+    // right).
     void holdStick(float angle);
     void releaseStick();
     // The finger is down on the stick.

@@ -12,6 +12,8 @@
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrGame.h"
 #include "game/ui/hud/PanelGame.h"
+#include "game/world/actors/JoyStick.h"
+#include "game/world/actors/playerScript.h"
 #include "game/world/places/stageBase.h"
 #include "platform/net/Http.h"
 #include "support/World.h"
@@ -104,6 +106,29 @@ TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {
     GameBoot::play(*host, &script, nullptr, std::nullopt);
     EXPECT_EQ(clicks, 1);
     EXPECT_NE(out.find("tap PanelGame/cc_noSuchNode: no such node"), std::string::npos) << out;
+}
+
+TEST_F(FirstRooms, DragHoldsTheStickForItsTimeAtItsAngle) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ScriptPlayer script;
+    // The first touch starts the camera guide of 8001, which holds the ant a while.
+    ASSERT_TRUE(script.parse("0 touch\n4 drag -90 0.5\n", "drag.txt", &error)) << error;
+    std::optional<engine::Vector3> before;
+    bool heldDuringDrag = false;
+    host->addHook(engine::Phase::EndOfFrame, [&] {
+        stageBase* s = mgrGame::currStageBase.get();
+        if (!s || !s->mainRoleScript) return;
+        if (script.stickHeld() && script.dragEnd > 0 && !before) before = s->mainRoleScript->transform().position();
+        heldDuringDrag = heldDuringDrag || (script.stickHeld() && JoyStick::activeDir);
+    });
+    GameBoot::play(*host, &script, nullptr, std::nullopt);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_TRUE(heldDuringDrag);
+    EXPECT_FALSE(script.stickHeld()) << "lifted after its 0.5 s";
+    EXPECT_FALSE(JoyStick::activeDir);
+    EXPECT_LT(mgrGame::currStageBase->mainRoleScript->transform().position().x, before->x - 0.5f) << "-90 is left";
 }
 
 }  // namespace

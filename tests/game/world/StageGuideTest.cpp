@@ -20,7 +20,8 @@ const char* kGuideRows = R"({"stage_guide_db": {
   "201": {"id": "201", "nextId": "202", "bMainGuide": true, "historyCompleteDropedFoodIdCount": [7001, 4],
           "guideUILastTime": 5, "startGuideMsg": "MSG_TEST_ROW_START"},
   "202": {"id": "202", "nextId": "", "bMainGuide": true, "killEnemyCount": 2, "completedGuideMsg": "MSG_TEST_ROW_DONE"},
-  "203": {"id": "203", "bMainGuide": true}
+  "203": {"id": "203", "bMainGuide": true},
+  "215": {"id": "215", "nextId": "", "killEnemyCount": 1, "arrowOffsetY": 1}
 }})";
 
 struct StageGuideTest : ActorWorld {
@@ -39,7 +40,8 @@ struct StageGuideTest : ActorWorld {
               {"name": "steps", "active": false, "children": [
                 {"name": "m200", "position": [0, 0, 5], "components": [{"type": "guideStepScript", "stepId": 200}]},
                 {"name": "m201", "position": [2, 0, 5], "components": [{"type": "guideStepScript", "stepId": 201}]},
-                {"name": "m202", "position": [4, 0, 5], "components": [{"type": "guideStepScript", "stepId": 202}]}]},
+                {"name": "m202", "position": [4, 0, 5], "components": [{"type": "guideStepScript", "stepId": 202}]},
+                {"name": "m215", "position": [9, 0, 9], "components": [{"type": "guideStepScript", "stepId": 215}]}]},
               {"name": "line", "active": false}]})"),
                                         stageObject);
         frames(1);
@@ -53,7 +55,7 @@ struct StageGuideTest : ActorWorld {
 
 TEST_F(StageGuideTest, Row200StartsAtTheFirstTickAfterTheMapIsReadyAndHidesUntilTheFirstTouch) {
     mgrGame::bPlayerTouchStarted = false;
-    ASSERT_EQ(guide->guideScriptStepArr.size(), 3u);
+    ASSERT_EQ(guide->guideScriptStepArr.size(), 4u);
     seconds(0.2f);
     EXPECT_FALSE(guide->bGuiding) << "nothing before the map is ready";
     D::DispatchEventImm(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED);
@@ -181,4 +183,24 @@ TEST_F(StageGuideTest, GroundArrowsShowFromTwoUnitsAndHideTheCopiesNearTheTarget
     D::DispatchEvent(BASE_MSG::MSG_ROAD_GUIDE_ARROW_STOP);
     frames(2);
     EXPECT_TRUE(trail->bHiding);
+}
+
+TEST_F(StageGuideTest, TheEnemyRowMovesItsMarkerAndArrowToTheFirstEnemy) {
+    mgrGame::bPlayerTouchStarted = true;
+    mgrGame::startStageGuide(215);
+    player->transform().setPosition({0, 0, -1});
+    D::DispatchEventImm(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED);
+    seconds(0.05f);
+    engine::GameObject* marker = guide->guideStepContainerObject->childByName("m215");
+    EXPECT_FLOAT_EQ(marker->transform().position().x, 9) << "no enemy: nothing moves";
+    auto* enemyObj = engine::GameObject::create("enemy", stageObject);
+    enemyObj->transform().setPosition({3, 0, -2});
+    enemyObj->addComponent<baseRoleScript>()->setRoleId(5001);
+    seconds(0.05f);
+    EXPECT_FLOAT_EQ(marker->transform().position().x, 3);
+    EXPECT_FLOAT_EQ(marker->transform().position().z, -2);
+    const engine::Vector3 arrow = guide->guideArrowObject->transform().position();
+    EXPECT_FLOAT_EQ(arrow.x, 3);
+    EXPECT_FLOAT_EQ(arrow.y, 1.5f);
+    EXPECT_FLOAT_EQ(arrow.z, -1.5f);
 }

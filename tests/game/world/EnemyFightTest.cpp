@@ -19,6 +19,7 @@
 #include "game/world/actors/JoyStick.h"
 #include "game/world/actors/baseEnemyScript.h"
 #include "game/world/places/EnemyDeadFoodHolderScript.h"
+#include "game/world/places/MoneyAddTextScript.h"
 #include "game/world/places/ProgressObjectScript.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/enemyDeadFoodCarryAreaScript.h"
@@ -547,7 +548,21 @@ TEST_F(BossTest, AVisitRisesPaysTenBlowsAndSinks) {
     makePlayer();
     blow(player);  // the main ant's attacks pay nothing
     EXPECT_EQ(mItem::Inst->getItemAmount("2"), coins);
-    for (int i = 0; i < 9; ++i) blow(boss);
+    // Each blow shows "+50" with the coin icon beside the boss, on the ground.
+    auto* textTemplate = engine::GameObject::create("addText", stageObject);
+    textTemplate->setActive(false);
+    stage->scriptMoneyAddTextTemplate = engine::Ref<MoneyAddTextScript>(textTemplate->addComponent<MoneyAddTextScript>());
+    blow(boss);
+    MoneyAddTextScript* shown = nullptr;
+    for (auto* t : stageObject->getComponentsInChildren<MoneyAddTextScript>(false)) shown = t;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->shownText, "+50");
+    EXPECT_EQ(shown->shownHeadIconItemId, 2);
+    const engine::Vector3 bossPos = boss->transform().position();
+    EXPECT_NEAR(shown->transform().position().x, bossPos.x + 1, 1e-4);
+    EXPECT_NEAR(shown->transform().position().z, bossPos.z + 1.5f, 1e-4);
+    EXPECT_NEAR(shown->transform().position().y, 0, 1e-4);
+    for (int i = 0; i < 8; ++i) blow(boss);
     EXPECT_EQ(mItem::Inst->getItemAmount("2"), coins + 450);
     EXPECT_TRUE(reward->bSited);
     blow(boss);

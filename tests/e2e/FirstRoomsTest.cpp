@@ -81,7 +81,8 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     EXPECT_GT(at("room 8002 unlocked"), unlocked);
     EXPECT_TRUE(mgrBuilding::isUnlockedBuildingId(8002));
     EXPECT_EQ(GameTimeline::roomsUnlocked(), "8001, 8002");
-    EXPECT_EQ(GameTimeline::antStack(), "(empty)");
+    // The script goes on to the fight; the stack emptied into the trash can before it.
+    EXPECT_GT(at("ant stack: (empty)", paid), paid);
     engine::GameObject* map = mgrGame::currStageBase->showSceneMapObject.get();
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->findInDescendants("Building_8001_IncubateDig"), nullptr);

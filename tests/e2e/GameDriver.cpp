@@ -4,6 +4,7 @@
 #include "framework/save/FileRecord.h"
 #include "framework/view/PanelWait.h"
 #include "game/startup/GameBoot.h"
+#include "game/startup/ScriptPlayer.h"
 #include "game/state/mgrGame.h"
 #include "game/ui/hud/PanelGame.h"
 #include "game/world/places/stageBase.h"
@@ -68,6 +69,9 @@ void GameDriver::bootToMap() {
         },
         60 * 30))
         << log->dump();
+    // The demo channel's launch-reward question holds the touches: answer no, as a player.
+    ScriptPlayer::answerSdkDialog(false);
+    host->runUntil([] { return false; }, 2);
 }
 
 void GameDriver::bootToHud() {

@@ -248,10 +248,11 @@ void PanelGame::tryLoadStage(std::function<void()> callback) {
 // ---- closing ----
 
 void PanelGame::dispose() {
+    // Before the stick goes with the panel (its own dispose only clears activeDir).
+    JoyStick::endDir();
     PanelBase::dispose();
     D::RemoveEvent(this);
     mgrVideoRecorder::stopRecordGameVideo();
-    JoyStick::endDir();
     JoyStick::activeDir = false;
 }
 

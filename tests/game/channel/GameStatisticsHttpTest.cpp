@@ -226,6 +226,7 @@ TEST_F(GameStatisticsHttpTest, AFailingServiceIsTriedAgainAfterDoublingWaits) {
     saveEarlierRows(1);
     start();
     ASSERT_TRUE(answered());
+    size_t tries = 1;
     for (float wait : {1.0f, 2.0f, 4.0f, 4.0f}) {
         SCOPED_TRACE(wait);
         EXPECT_FLOAT_EQ(S::retryDelaySeconds(), wait);
@@ -233,8 +234,10 @@ TEST_F(GameStatisticsHttpTest, AFailingServiceIsTriedAgainAfterDoublingWaits) {
         EXPECT_EQ(S::inFlightCount(), 0u);
         seconds(wait - 0.05f);
         EXPECT_EQ(S::inFlightCount(), 0u);
+        EXPECT_EQ(server.requests().size(), tries);
         seconds(0.1f);
-        EXPECT_GT(S::inFlightCount(), 0u);
+        // The retry went out; its answer may already be back within those frames.
+        ASSERT_TRUE(server.waitForRequests(++tries));
         ASSERT_TRUE(answered());
     }
     EXPECT_EQ(S::failuresInRow(), 5);

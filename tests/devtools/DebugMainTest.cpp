@@ -197,8 +197,11 @@ public:
         return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
     std::optional<MavBytes> readFileByteSync(const std::string&) override { return std::nullopt; }
-    void writeFile(const std::string& file, const std::string& data) override { files[file] = data; }
-    void writeFile(const std::string&, const MavBytes&) override {}
+    bool writeFile(const std::string& file, const std::string& data) override {
+        files[file] = data;
+        return true;
+    }
+    bool writeFile(const std::string&, const MavBytes&) override { return true; }
     void deleteFile(const std::string& file) override { files.erase(file); }
 };
 

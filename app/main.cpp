@@ -24,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/net/Http.h"
+#include "platform/ui/Probe.h"
 
 namespace {
 
@@ -34,14 +35,15 @@ constexpr double kMaxSeconds = 86400;
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: colony [--content DIR] [--seconds N] [--script FILE] [--seed N] [--fresh | --record FILE]\n"
-                 "              [--help]\n"
+                 "              [--dump-ui] [--help]\n"
                  "  --content DIR   content pack to load (default: content)\n"
                  "  --seconds N     seconds of frame time to run, 0 to 86400 (default: 10; with a script,\n"
                  "                  until 1 s after its last line)\n"
                  "  --script FILE   plays an input script, timed from the moment the map is ready\n"
                  "  --seed N        seeds the random generator\n"
                  "  --fresh         starts from an empty save record\n"
-                 "  --record FILE   starts from a copy of a prepared save record\n");
+                 "  --record FILE   starts from a copy of a prepared save record\n"
+                 "  --dump-ui       prints the UI tree at the end of the run\n");
 }
 
 void printEvent(const GameBoot::Event& e) {
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     std::string scriptFile, recordFile;
     std::optional<uint32_t> seed;
     bool fresh = false;
+    bool dumpUi = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
             recordFile = argv[++i];
         } else if (a == "--fresh") {
             fresh = true;
+        } else if (a == "--dump-ui") {
+            dumpUi = true;
         } else if (a == "--seed") {
             char* end = nullptr;
             const unsigned long long v = std::strtoull(argv[++i], &end, 10);
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
     }
     printHeld();
 
+    if (dumpUi) std::fputs(ui::dumpTree().c_str(), stdout);
     std::printf("colony: ran %lld frames, %.2f s of frame time, %.2f s of game time, %zu objects\n",
                 static_cast<long long>(engine::Time::frameCount()), frameTime, engine::Time::time(),
                 host.objects().size());

@@ -1,11 +1,13 @@
-// 100 actors on a stage: each with a hit-point bar, an animator, a carry anchor holding a
-// stack, and its AI step on the shared game timer loop. Cost per host frame while they
-// only run their steps and bars, and while every step also moves one object from the
-// stack to a holder and takes a fresh one (flights, pooling, restacking).
+// 100 and 800 actors on a stage: each with a hit-point bar, an animator, a carry anchor
+// holding a stack, and its AI step on the shared game timer loop. Cost per host frame while
+// they only run their steps and bars, and while every step also moves one object from the
+// stack to a holder and takes a fresh one (flights, pooling, restacking); the two sizes
+// show how the frame grows with the colony.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/Main.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int kActors = 100;
 constexpr int kStack = 8;
 
 const char* kTables = R"({
@@ -50,7 +51,7 @@ public:
 };
 
 struct Stage {
-    explicit Stage(bool churn) {
+    Stage(int actors, bool churn) {
         engine::StaticReset::resetAll();
         host = std::make_unique<engine::Host>();
         auto dir = std::filesystem::temp_directory_path() / "colony-bench-actors";
@@ -67,7 +68,7 @@ struct Stage {
         auto* stage = engine::GameObject::create("Stage");
         mgrGame::currStageObject = engine::Ref<engine::GameObject>(stage);
         auto* holder = engine::GameObject::create("holder", stage);
-        for (int i = 0; i < kActors; ++i) {
+        for (int i = 0; i < actors; ++i) {
             auto* obj = engine::GameObject::create("ant", stage);
             obj->transform().setPosition({static_cast<float>(i % 10), 0, -2.0f - static_cast<float>(i / 10)});
             auto* model = engine::GameObject::create("model", obj);
@@ -107,19 +108,20 @@ struct Stage {
 };
 
 void run(benchmark::State& state, bool churn) {
-    Stage s(churn);
+    const int actors = static_cast<int>(state.range(0));
+    Stage s(actors, churn);
     for (auto _ : state) s.host->step();
     int64_t steps = 0;
     for (auto* a : s.ants) steps += a->steps;
     benchmark::DoNotOptimize(steps);
-    state.SetItemsProcessed(state.iterations() * kActors);
-    state.SetLabel("per frame, 100 actors");
+    state.SetItemsProcessed(state.iterations() * actors);
+    state.SetLabel("per frame, " + std::to_string(actors) + " actors");
 }
 
-void BM_Actors100StepsAndBars(benchmark::State& state) { run(state, false); }
-BENCHMARK(BM_Actors100StepsAndBars);
+void BM_ActorsStepsAndBars(benchmark::State& state) { run(state, false); }
+BENCHMARK(BM_ActorsStepsAndBars)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
 
-void BM_Actors100StepsWithStackChurn(benchmark::State& state) { run(state, true); }
-BENCHMARK(BM_Actors100StepsWithStackChurn);
+void BM_ActorsStepsWithStackChurn(benchmark::State& state) { run(state, true); }
+BENCHMARK(BM_ActorsStepsWithStackChurn)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

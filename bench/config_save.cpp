@@ -1,8 +1,12 @@
-// Start-up costs of the data files: reading and deriving a 5 MB configuration, and
-// encoding and writing a 200 KB save record.
+// Start-up costs of the data files: reading and deriving a 5 MB configuration (beside a
+// bare nlohmann/json parse of the same bytes, whose ratio to our load is what we track),
+// and encoding and writing a 200 KB save record.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "framework/config/CfgLoader.h"
 #include "framework/config/db.h"
@@ -68,17 +72,52 @@ std::string makeConfig(size_t bytes) {
     return root.dump();
 }
 
+const std::string& configText() {
+    static const std::string text = makeConfig(5u << 20);
+    return text;
+}
+
+// Median milliseconds of a bare parse of the bytes, measured in the running benchmark.
+double rawParseMs(const std::string& text) {
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        auto doc = Json::parse(text);
+        benchmark::DoNotOptimize(doc);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void BM_RawJsonParseOfConfig(benchmark::State& state) {
+    const std::string& text = configText();
+    for (auto _ : state) {
+        auto doc = Json::parse(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetLabel("nlohmann/json parse only");
+}
+BENCHMARK(BM_RawJsonParseOfConfig)->Unit(benchmark::kMillisecond);
+
 void BM_LoadAndDeriveConfig(benchmark::State& state) {
     engine::Log::setConsole(false);
-    static const std::string text = makeConfig(5u << 20);
+    const std::string& text = configText();
+    const double rawMs = rawParseMs(text);
+    double loadMs = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         bool ok = CfgLoader::initCfg(text);
+        loadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(db::get_item_db("100000"));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["MB"] = static_cast<double>(text.size()) / (1 << 20);
     state.counters["items"] = static_cast<double>(db::get_item_db_map()->size());
+    state.counters["raw_parse_ms"] = rawMs;
+    state.counters["load_per_raw"] = loadMs / static_cast<double>(state.iterations()) / rawMs;
     CfgLoader::reset();
 }
 BENCHMARK(BM_LoadAndDeriveConfig)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include "framework/config/tez_db.h"
 #include "framework/core/Tools.h"
+#include "framework/save/RecordText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
@@ -234,16 +235,14 @@ void FileRecord::getDataFromFile(const std::string& file, const std::function<vo
 
 std::string FileRecord::encodeRecord() {
     if (!record) return "{}";
-    nlohmann::json j(*record);
-    try {
-        return j.dump();
-    } catch (const nlohmann::json::type_error&) {
-        // Invalid UTF-8 in a value must not stop every later write: the bad sequences are
-        // replaced.
-        if (!warnedUtf8_) engine::Log::warning("[FileRecord] a value holds invalid UTF-8; it is written with the bad bytes replaced");
-        warnedUtf8_ = true;
-        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
+    bool replaced = false;
+    std::string text = record_text::encode(*record, &replaced);
+    // Invalid UTF-8 in a value must not stop every later write: the bad sequences are
+    // replaced.
+    if (replaced && !warnedUtf8_)
+        engine::Log::warning("[FileRecord] a value holds invalid UTF-8; it is written with the bad bytes replaced");
+    warnedUtf8_ = warnedUtf8_ || replaced;
+    return text;
 }
 
 bool FileRecord::tryWrite() {

@@ -212,7 +212,10 @@ void mgrSdk::hotfixTez_V6(const std::optional<std::string>& jsonStr) {
     MavEventDispatcher::DispatchEventImm(BASE_MSG::SDK_TEZ_CHANGED);
 }
 
-void mgrSdk::onCheckDebugWhiteUserResult(const R_checkDebugWhiteUserResult& data) { isWhiteUser = data.isWhiteUser; }
+void mgrSdk::onCheckDebugWhiteUserResult(const R_checkDebugWhiteUserResult& data) {
+    // Only a confirmed check (code 1) says anything about the tester.
+    if (data.code == 1) isWhiteUser = data.isWhiteUser;
+}
 
 void mgrSdk::onBeforePayResult(const R_PrePayResult& data) {
     if (data.code != 1) return;

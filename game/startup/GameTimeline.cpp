@@ -133,6 +133,26 @@ void GameTimeline::start() {
             add(text + " at " + Format::format("{0:F1},{1:F1}", p.x, p.z));
         });
     }
+    D::RegisterCommonEvent(BASE_MSG::MSG_ROLE_TYPE_DEAD, [this](const std::any& e) {
+        const auto* ids = std::any_cast<std::vector<std::string>>(&e);
+        if (!ids || ids->empty()) return;
+        const auto* role = db::get_role_db(ids->front());
+        if (role && role->roleType == 5) add("enemy " + ids->front() + " killed");
+        if (role && role->roleType == 1) add("main ant died");
+    });
+    D::RegisterCommonEvent(BASE_MSG::MSG_DISSECTION_COMPLTED, [this] { add("body dissected"); });
+    D::RegisterCommonEvent(BASE_MSG::MSG_CURRENT_STAGE_LEVEL_CHANGED,
+                           [this] { add("level " + std::to_string(mgrGame::getCurrLevelId())); });
+    // A level's clear is stamped by the game manager; its change of state shows here.
+    polls_.push_back([cleared = std::string()](const std::function<void(std::string)>& emit) mutable {
+        if (!mgrGame::currStageBase) return;  // before the stage (and its tables) are there
+        const int32_t level = mgrGame::getCurrLevelId();
+        const std::string key = std::to_string(level);
+        if (!mgrGame::getLeftEnemyInfoList().empty() || cleared == key) return;
+        if (!mgrGame::isKilledAllEnemy()) return;
+        cleared = key;
+        emit("level " + key + " cleared");
+    });
     D::RegisterCommonEvent(BASE_MSG::VIEW_MANAGER_VIEW_OPEN, [this](const std::any& e) {
         if (const auto* name = std::any_cast<std::string>(&e)) add("panel opened: " + *name);
     });

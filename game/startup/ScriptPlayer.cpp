@@ -11,11 +11,14 @@
 #include "game/ui/hud/PanelGame.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/stageBase.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/WorldDump.h"
+#include "platform/ui/Probe.h"
 #include "platform/ui/Root.h"
+#include "sdk/core/MavUiManager.h"
 
 namespace {
 constexpr float kStickReach = 150;  // widget units: beyond the stick's full offset
@@ -49,26 +52,21 @@ std::string itemOf(PanelBase* p) {
 
 void tapNode(ScriptPlayer& player, const ScriptPlayer::Line& line) {
     const std::string& path = line.args[0];
-    std::vector<std::string> parts;
-    std::stringstream ss(path);
-    for (std::string part; std::getline(ss, part, '/');)
-        if (!part.empty()) parts.push_back(part);
+    const size_t slash = path.find('/');
+    const std::string item = path.substr(0, slash);
     PanelBase* panel = nullptr;
     for (PanelBase* p : Director::getPanels())
-        if (itemOf(p) == parts[0]) panel = p;
-    ui::Node* node = nullptr;
-    if (panel) node = panel->getResNode() ? static_cast<ui::Node*>(panel->getResNode()) : panel;
-    for (size_t i = 1; node && i < parts.size(); ++i) {
-        auto* c = dynamic_cast<ui::Component*>(node);
-        node = c ? c->getChild(parts[i]) : nullptr;
+        if (itemOf(p) == item) panel = p;
+    std::string why = "no open panel " + item;
+    if (panel) {
+        ui::Node* root = panel->getResNode() ? static_cast<ui::Node*>(panel->getResNode()) : panel;
+        ui::Node* node = slash == std::string::npos ? root : ui::findByPath(path.substr(slash + 1), root);
+        if (!node)
+            why = "no such node";
+        else if (ui::tap(node, &why))
+            return;
     }
-    if (!node) {
-        player.output("script line " + std::to_string(line.lineNo) + ": tap " + path + ": no such node\n");
-        return;
-    }
-    const engine::Vector2 at = ui::Root::stageToScreen(node->localToGlobal({node->width() * 0.5f, node->height() * 0.5f}));
-    engine::Input::pointerDown(at, 1);
-    engine::Input::pointerUp(at, 1);
+    player.output("script line " + std::to_string(line.lineNo) + ": tap " + path + ": " + why + "\n");
 }
 }  // namespace
 
@@ -113,6 +111,16 @@ std::map<std::string, ScriptPlayer::Action>& ScriptPlayer::actions() {
               return engine::keyFromName(a[0]) == engine::Key::None ? "unknown key '" + a[0] + "'" : std::string();
           },
           [](ScriptPlayer&, const Line& l) { engine::Input::tapKey(engine::keyFromName(l.args[0])); }}},
+        {"answer",
+         {1, 1,
+          [](const std::vector<std::string>& a) {
+              return a[0] == "yes" || a[0] == "no" ? std::string() : "answer takes yes or no, got '" + a[0] + "'";
+          },
+          [](ScriptPlayer& p, const Line& l) {
+              if (!answerSdkDialog(l.args[0] == "yes"))
+                  p.output("script line " + std::to_string(l.lineNo) + ": answer: no SDK dialog is up\n");
+          }}},
+        {"dump-ui", {0, 0, nullptr, [](ScriptPlayer& p, const Line&) { p.output(ui::dumpTree()); }}},
         {"dump",
          {0, 0, nullptr,
           [](ScriptPlayer& p, const Line&) {
@@ -120,6 +128,20 @@ std::map<std::string, ScriptPlayer::Action>& ScriptPlayer::actions() {
           }}},
     };
     return table;
+}
+
+bool ScriptPlayer::answerSdkDialog(bool yes) {
+    bool answered = false;
+    for (const auto& canvas : MavUiManager::canvasObjectList()) {
+        engine::GameObject* c = canvas.get();
+        if (!c || !c->activeSelf()) continue;
+        if (engine::GameObject* b = c->findInDescendants(yes ? "MavDialogYes" : "MavDialogNo"))
+            if (auto* button = b->getComponent<engine::Button>()) {
+                button->click();
+                answered = true;
+            }
+    }
+    return answered;
 }
 
 std::string ScriptPlayer::parseNumber(const std::string& text, double* out) {

@@ -8,7 +8,10 @@
 //                          next line starts
 //   release                lifts the finger
 //   tap <PANEL/NODE...>    taps a node, by path from the open panel named by its item
+//   answer <yes|no>        taps the yes or no button of the SDK's own dialogs that are up
+//                          (while one shows the game's UI takes no touches)
 //   key <name>             taps a key ("Escape", "P", ...)
+//   dump-ui                prints the UI tree
 //   dump                   prints the world dump
 // Actions live in one table (actions()): a new one is a row with its argument check and
 // its run.
@@ -52,6 +55,8 @@ public:
     std::function<void(const std::string&)> output;
 
     // ---- helpers the actions use ----
+    // Clicks the yes or no button of every SDK dialog that is up; false when none is.
+    static bool answerSdkDialog(bool yes);
     // Puts the finger on the HUD stick's centre (no-op while down).
     void pressStick();
     // Presses the stick and moves the finger to full offset at angle (degrees, 0 up, 90

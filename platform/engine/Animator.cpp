@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -22,8 +23,67 @@ const FieldList& AnimationEventDef::fieldList() {
 const FieldList& AnimatorStateDef::fieldList() {
     static const FieldList f{field("name", &AnimatorStateDef::name), field("length", &AnimatorStateDef::length),
                              field("loop", &AnimatorStateDef::loop), field("speed", &AnimatorStateDef::speed),
-                             field("next", &AnimatorStateDef::next), field("events", &AnimatorStateDef::events)};
+                             field("next", &AnimatorStateDef::next), field("events", &AnimatorStateDef::events),
+                             field("behaviours", &AnimatorStateDef::behaviours)};
     return f;
+}
+
+namespace {
+std::map<std::string, StateBehaviourRegistry::Factory>& behaviourFactories() {
+    static std::map<std::string, StateBehaviourRegistry::Factory> f;
+    return f;
+}
+}  // namespace
+
+bool StateBehaviourRegistry::add(const std::string& name, Factory factory) {
+    behaviourFactories()[name] = std::move(factory);
+    return true;
+}
+
+std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::create(const std::string& name) {
+    auto it = behaviourFactories().find(name);
+    if (it == behaviourFactories().end()) {
+        Log::warning("Animator: state behaviour is not registered: " + name);
+        return nullptr;
+    }
+    return it->second();
+}
+
+std::vector<std::unique_ptr<StateMachineBehaviour>>& Animator::behaviours(int state) {
+    static std::vector<std::unique_ptr<StateMachineBehaviour>> none;
+    if (state < 0 || state >= static_cast<int>(states.size())) return none;
+    const auto n = states.size();
+    if (behaviours_.size() < n) behaviours_.resize(n), behavioursMade_.resize(n, false);
+    const auto i = static_cast<size_t>(state);
+    if (!behavioursMade_[i]) {
+        behavioursMade_[i] = true;
+        for (const auto& name : states[i].behaviours)
+            if (auto b = StateBehaviourRegistry::create(name)) behaviours_[i].push_back(std::move(b));
+    }
+    return behaviours_[i];
+}
+
+const std::vector<std::unique_ptr<StateMachineBehaviour>>& Animator::behavioursOf(std::string_view state) {
+    return behaviours(find(state));
+}
+
+template <class F>
+void Animator::eachBehaviour(int state, F f) {
+    auto& list = behaviours(state);
+    if (list.empty()) return;
+    const AnimatorStateInfo info = infoOf(Run{state, cur_.state == state ? cur_.time : 0, false});
+    for (size_t k = 0; k < list.size(); ++k) f(*list[k], info);
+}
+
+void Animator::setCurrent(const Run& r) {
+    const int old = cur_.state;
+    const bool entering = r.fresh || r.state != old;
+    if (entering && old >= 0)
+        eachBehaviour(old, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) { b.onStateExit(*this, i, 0); });
+    cur_ = r;
+    if (entering && r.state >= 0)
+        eachBehaviour(r.state,
+                      [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) { b.onStateEnter(*this, i, 0); });
 }
 
 AnimatorStateDef& Animator::addState(std::string name, float length, bool loop, std::string next) {
@@ -84,9 +144,7 @@ void Animator::play(std::string_view name, int layer, float normalizedTime) {
     if (i < 0) return;
     transitioning_ = false;
     if (normalizedTime < 0 && cur_.state == i) return;  // already playing: go on
-    cur_.state = i;
-    cur_.time = std::max(0.0f, normalizedTime) * lengthOf(i);
-    cur_.fresh = true;
+    setCurrent(Run{i, std::max(0.0f, normalizedTime) * lengthOf(i), true});
 }
 
 void Animator::crossFade(std::string_view name, float normalizedTransitionDuration, int layer,
@@ -101,7 +159,7 @@ void Animator::crossFade(std::string_view name, float normalizedTransitionDurati
     Run target{i, std::max(0.0f, offset), true};
     if (cur_.state < 0 || seconds <= 0) {
         transitioning_ = false;
-        cur_ = target;
+        setCurrent(target);
         return;
     }
     next_ = target;
@@ -203,17 +261,27 @@ void Animator::advance(float dt) {
         advanceRun(next_, d, fired);
         transElapsed_ += d;
         if (transElapsed_ >= transDuration_) {
-            cur_ = next_;
             transitioning_ = false;
+            Run arrived = next_;
+            const int old = cur_.state;
+            if (old >= 0)
+                eachBehaviour(old, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) { b.onStateExit(*this, i, 0); });
+            cur_ = arrived;
+            eachBehaviour(cur_.state,
+                          [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) { b.onStateEnter(*this, i, 0); });
         }
     }
     if (!transitioning_ && cur_.state >= 0) {
         const auto& s = states[static_cast<size_t>(cur_.state)];
         if (!s.loop && cur_.time >= lengthOf(cur_.state) && !s.next.empty()) {
             int n = find(s.next);
-            if (n >= 0) cur_ = Run{n, 0, true};
+            if (n >= 0) setCurrent(Run{n, 0, true});
         }
     }
+    eachBehaviour(cur_.state, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) {
+        b.onStateUpdate(*this, i, 0);
+        b.onStateMove(*this, i, 0);
+    });
     Ref<Animator> self(this);
     for (auto& f : fired) {
         if (!self || !gameObject()->activeInHierarchy()) break;
@@ -230,7 +298,8 @@ void Animator::sortEvents() {
 void Animator::enterDefault() {
     transitioning_ = false;
     int i = defaultState.empty() ? (states.empty() ? -1 : 0) : find(defaultState);
-    cur_ = Run{i, 0, true};
+    cur_ = Run{};  // a disable already closed the previous state
+    setCurrent(Run{i, 0, true});
     params_.floats = floats;
     params_.ints = ints;
     params_.bools = bools;
@@ -242,6 +311,14 @@ void Animator::awake() { sortEvents(); }
 void Animator::onEnable() {
     sortEvents();
     if (!keepStateOnDisable || cur_.state < 0) enterDefault();
+}
+
+void Animator::onDisable() {
+    if (cur_.state < 0) return;
+    eachBehaviour(cur_.state, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) {
+        b.onStateExit(*this, i, 0);
+        b.onStateMachineExit(*this, 0);
+    });
 }
 
 void Animator::update() {

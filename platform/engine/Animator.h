@@ -25,6 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
+#include "platform/engine/AnimatorBehaviour.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldExtras.h"
 
@@ -43,6 +46,7 @@ struct AnimatorStateDef {
     float speed = 1;
     std::string next;  // entered when a non-looping clip ends; empty: stay on the last frame
     std::vector<AnimationEventDef> events;
+    std::vector<std::string> behaviours;  // registered StateMachineBehaviour names
     static const FieldList& fieldList();
 };
 
@@ -118,8 +122,11 @@ public:
 
     void awake() override;
     void onEnable() override;
+    void onDisable() override;
     void update() override;
     const FieldList* templateFields() const override;
+    // The behaviour instances of a state (made on first use); empty for an unknown state.
+    const std::vector<std::unique_ptr<StateMachineBehaviour>>& behavioursOf(std::string_view state);
 
 private:
     struct Run {
@@ -142,7 +149,14 @@ private:
     void record(AnimatorRequest::Kind kind, std::string_view state, float value);
     void enterDefault();
     void sortEvents();
+    // Makes r current, with exit and enter callbacks when it is a fresh run.
+    void setCurrent(const Run& r);
+    std::vector<std::unique_ptr<StateMachineBehaviour>>& behaviours(int state);
+    template <class F>
+    void eachBehaviour(int state, F f);
 
+    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
+    std::vector<bool> behavioursMade_;
     Run cur_, next_;
     bool transitioning_ = false;
     float transDuration_ = 0, transElapsed_ = 0;

@@ -45,8 +45,9 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The base versions only note that the class has none, so the Host stops calling them.
+    virtual void update() { baseUpdate_ = true; }
+    virtual void lateUpdate() { baseLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
@@ -73,6 +74,8 @@ private:
     bool started_ = false;
     bool destroyQueued_ = false;
     bool enableNotified_ = false;  // onEnable ran and onDisable has not since
+    bool baseUpdate_ = false;      // update() is Component's own (does nothing)
+    bool baseLateUpdate_ = false;
     void notifyEnable();
     void notifyDisable();
 };

@@ -41,10 +41,12 @@ GameObject* GameObject::parent() const {
     return transform_.parent() ? transform_.parent()->gameObject() : nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent())
-        if (!g->activeSelf_) return false;
-    return alive();
+void GameObject::refreshHierarchyActive() {
+    const GameObject* p = parent();
+    bool on = activeSelf_ && (!p || p->hierarchyActive_);
+    if (on == hierarchyActive_) return;  // descendants follow from this object's state
+    hierarchyActive_ = on;
+    for (auto* c : transform_.children()) c->gameObject()->refreshHierarchyActive();
 }
 
 void GameObject::setActive(bool on) {
@@ -52,6 +54,7 @@ void GameObject::setActive(bool on) {
     bool was = activeInHierarchy();
     auto enabled = was ? host_->enabledComponentsIn(this) : std::vector<Ref<Component>>{};
     activeSelf_ = on;
+    refreshHierarchyActive();
     bool now = activeInHierarchy();
     if (!was && now) host_->activateTree(this);
     if (was && !now) host_->disableAll(enabled);

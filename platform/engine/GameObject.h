@@ -29,7 +29,7 @@ public:
     GameObject* parent() const;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return hierarchyActive_ && alive(); }
     void setActive(bool on);
 
     int layer() const { return layer_; }
@@ -109,6 +109,8 @@ private:
     std::vector<Ref<Component>> beforeParentChange() const;
     void afterParentChange(bool wasActiveInHierarchy, const std::vector<Ref<Component>>& enabled);
     void attach(std::unique_ptr<Component> c);
+    // Recomputes the cached hierarchy state of this object and its descendants.
+    void refreshHierarchyActive();
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -124,6 +126,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool hierarchyActive_ = true;  // this object and every ancestor are active
     bool persistent_ = false;
     bool destroyQueued_ = false;
 };

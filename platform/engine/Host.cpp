@@ -13,6 +13,7 @@
 #include "platform/engine/WallClock.h"
 
 namespace engine {
+static_assert(static_cast<size_t>(Phase::EndOfFrame) + 1 == kPhaseCount, "one hook list per phase");
 namespace {
 Host* g_current = nullptr;
 
@@ -49,6 +50,7 @@ GameObject* Host::createObject(std::string name, GameObject* parent) {
     if (parent) {
         raw->transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&raw->transform_);
+        raw->hierarchyActive_ = parent->hierarchyActive_;
     }
     return raw;
 }
@@ -62,6 +64,8 @@ std::vector<GameObject*> Host::roots() const {
 
 void Host::registerComponent(Component* c) {
     components_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
     startQueue_.emplace_back(c);
     if (!building_ && c->owner_->activeInHierarchy()) {
         c->awoken_ = true;
@@ -153,22 +157,58 @@ void Host::destroy(Component* c, bool immediate) {
 
 int Host::addHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(fn)});
+    hooks_[static_cast<size_t>(phase)].push_back({id, std::move(fn)});
     return id;
 }
 
 void Host::removeHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-                 hooks_.end());
+    for (auto& list : hooks_)
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->id != id || it->removed) continue;
+            if (hooksRunning_ > 0) {
+                // Kept until the pass ends: it may be the hook that is running.
+                it->removed = true;
+                hooksRemoved_ = true;
+            } else {
+                list.erase(it);
+            }
+            return;
+        }
 }
 
 void Host::runHooks(Phase phase) {
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> fns;
-    for (auto& h : hooks_)
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& f : fns) f();
+    // In place over the hooks present at the start; a hook may add or remove hooks.
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    struct Running {
+        Host& host;
+        explicit Running(Host& h) : host(h) { ++host.hooksRunning_; }
+        ~Running() {
+            if (--host.hooksRunning_ > 0 || !host.hooksRemoved_) return;
+            host.hooksRemoved_ = false;
+            for (auto& l : host.hooks_) std::erase_if(l, [](const Hook& h) { return h.removed; });
+        }
+    } running(*this);
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (!list[i].removed) list[i].fn();
 }
+
+namespace {
+// Calls update (or late update) of the listed components that have started and are active
+// and enabled; those whose version turns out to be Component's own leave the list.
+template <class Call, class IsBase>
+void runUpdates(std::vector<Component*>& list, Call call, IsBase isBase) {
+    bool drop = false;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->started() || !c->isActiveAndEnabled()) continue;
+        call(c);
+        drop = drop || isBase(c);
+    }
+    if (drop) std::erase_if(list, isBase);
+}
+}  // namespace
 
 void Host::step(float dt) {
     if (inFrame_) {
@@ -201,27 +241,20 @@ void Host::step(float dt) {
     keep.insert(keep.end(), startQueue_.begin(), startQueue_.end());
     startQueue_.swap(keep);
 
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    runUpdates(updaters_, [](Component* c) { c->update(); }, [](const Component* c) { return c->baseUpdate_; });
 
     routines_->tick();
     runHooks(Phase::Contacts);
 
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-    }
+    runUpdates(lateUpdaters_, [](Component* c) { c->lateUpdate(); },
+               [](const Component* c) { return c->baseLateUpdate_; });
 
     runHooks(Phase::UiTimers);
     runHooks(Phase::Tweens);
 
     Gui::beginPass();
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->onGUI();
     }
@@ -274,8 +307,10 @@ void Host::endOfFrame() {
 void Host::sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->alive(); }),
-                      components_.end());
+    auto dead = [](Component* c) { return !c->alive(); };
+    std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->alive(); }),

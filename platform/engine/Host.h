@@ -18,7 +18,9 @@
 //  12. preference changes of the frame written (one write)
 // One Host is current at a time (the latest constructed); its services hold world state,
 // so a fresh Host is a fresh world.
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +32,7 @@
 namespace engine {
 
 enum class Phase { Input, TouchDispatch, Contacts, UiTimers, Tweens, EndOfFrame };
+inline constexpr size_t kPhaseCount = 6;
 
 // A world service owned by the host (physics, UI root, tweens, ...).
 class Service {
@@ -68,7 +71,9 @@ public:
     void destroy(GameObject* obj, bool immediate);
     void destroy(Component* c, bool immediate);
 
-    // Frame hooks run in their phase in registration order; remove by id.
+    // Frame hooks run in their phase in registration order; remove by id. A hook added
+    // during its phase's pass first runs in the next one; one removed during a pass does
+    // not run again.
     int addHook(Phase phase, std::function<void()> fn);
     void removeHook(int id);
 
@@ -117,16 +122,23 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Components whose update / late update may be their own, in creation order (one
+    // found to be Component's empty version leaves its list).
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     struct Hook {
         int id;
-        Phase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // Deques: a hook added while hooks run leaves the running one where it is.
+    std::array<std::deque<Hook>, kPhaseCount> hooks_;
     int nextHookId_ = 1;
+    int hooksRunning_ = 0;
+    bool hooksRemoved_ = false;
     std::map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<Service>> serviceOrder_;
     std::unique_ptr<RoutineRunner> routines_;

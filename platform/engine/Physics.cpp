@@ -75,6 +75,39 @@ void Physics::integrate(float dt) {
             if (b->isActiveAndEnabled()) b->integrate(dt, gravity);
 }
 
+namespace {
+// Insertion sort from the last pass's order (colliders move little between frames); falls
+// back to a full sort when the order is far off (another axis, many changes). Any sorted
+// order finds the same pairs, which are then ordered by their keys.
+template <class Key>
+void resortSweep(std::vector<uint32_t>& order, size_t count, Key key) {
+    auto less = [&](uint32_t l, uint32_t r) { return key(l) < key(r); };
+    if (order.size() != count) {
+        order.resize(count);
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), less);
+        return;
+    }
+    const size_t cap = 8 * count + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < order.size(); ++i) {
+        const uint32_t v = order[i];
+        const float kv = key(v);
+        size_t j = i;
+        while (j > 0 && key(order[j - 1]) > kv) {
+            order[j] = order[j - 1];
+            --j;
+            if (++moves > cap) break;
+        }
+        order[j] = v;
+        if (moves > cap) {
+            std::sort(order.begin(), order.end(), less);
+            return;
+        }
+    }
+}
+}  // namespace
+
 void Physics::contactPass() {
     // Gather the live colliders with their world shapes.
     entries_.clear();
@@ -104,11 +137,7 @@ void Physics::contactPass() {
         }
         axis = var.x >= var.y && var.x >= var.z ? 0 : (var.y >= var.z ? 1 : 2);
     }
-    order_.resize(entries_.size());
-    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](uint32_t l, uint32_t r) {
-        return axisOf(entries_[l].b.min, axis) < axisOf(entries_[r].b.min, axis);
-    });
+    resortSweep(order_, entries_.size(), [&](uint32_t i) { return axisOf(entries_[i].b.min, axis); });
 
     current_.clear();
     for (size_t i = 0; i < order_.size(); ++i) {

@@ -15,6 +15,7 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    owner_->refreshHierarchyActive();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -29,6 +30,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    owner_->refreshHierarchyActive();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -46,17 +47,29 @@ void civilFromDays(int64_t z, int& year, int& month, int& day) {
 }
 }  // namespace
 
+// The local offset changes only at whole minutes, so one localtime_r per minute of UTC
+// (per thread) is enough.
 int64_t WallClock::nowTicks() {
     if (g_fake) return g_fakeTicks;
+    struct OffsetCache {
+        std::time_t minute = std::numeric_limits<std::time_t>::min();
+        int64_t offsetTicks = 0;  // local ticks minus UTC seconds in ticks
+    };
+    thread_local OffsetCache cache;
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
+    std::time_t minute = t >= 0 ? t / 60 : (t - 59) / 60;
+    if (minute != cache.minute) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        cache.offsetTicks = fromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                     local.tm_min, local.tm_sec) -
+                            static_cast<int64_t>(t) * kTicksPerSecond;
+        cache.minute = minute;
+    }
     auto sub = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count() % 1'000'000'000;
     if (sub < 0) sub += 1'000'000'000;
-    return fromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                    local.tm_sec) +
-           sub / 100;
+    return static_cast<int64_t>(t) * kTicksPerSecond + cache.offsetTicks + sub / 100;
 }
 
 int64_t WallClock::monotonicMilliseconds() {

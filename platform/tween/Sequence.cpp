@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/tween/Tweens.h"
 
 namespace tween {
 
@@ -20,6 +21,8 @@ void Sequence::place(Item item) {
             t.loops_ = 1;
         }
         length = t.fullDuration();
+        Tween& r = root();
+        if (r.owner_) r.owner_->indexTree(r, t);
     }
     lastStart_ = item.start;
     duration_ = static_cast<float>(std::max<double>(duration_, item.start + length));
@@ -82,6 +85,12 @@ bool Sequence::involves(const void* key) const {
     for (auto& i : items_)
         if (i.tween && !i.tween->killed_ && !i.tween->completed_ && i.tween->involves(key)) return true;
     return false;
+}
+
+void Sequence::collectTargets(std::vector<const void*>& out) const {
+    Tween::collectTargets(out);
+    for (auto& i : items_)
+        if (i.tween) i.tween->collectTargets(out);
 }
 
 int Sequence::killNested(const void* key, bool complete) {

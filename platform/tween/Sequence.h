@@ -25,6 +25,7 @@ public:
 
     size_t size() const { return items_.size(); }
     bool involves(const void* key) const override;
+    void collectTargets(std::vector<const void*>& out) const override;
     // Kills the nested tweens of a target; returns how many.
     int killNested(const void* key, bool complete);
 

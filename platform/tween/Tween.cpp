@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
 
 namespace tween {
@@ -12,6 +13,20 @@ namespace tween {
 double Tween::fullDuration() const {
     if (loops_ < 0) return std::numeric_limits<double>::infinity();
     return static_cast<double>(delay_) + static_cast<double>(duration_) * loops_;
+}
+
+Tween& Tween::setTarget(const void* key, std::shared_ptr<engine::LifeToken> life) {
+    target_ = key;
+    life_ = std::move(life);
+    Tween& r = root();
+    if (key && r.owner_) r.owner_->index(r, key);
+    return *this;
+}
+
+Tween& Tween::root() {
+    Tween* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
 }
 
 void Tween::fire(const Callback& cb) {

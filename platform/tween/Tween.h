@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
@@ -56,11 +57,7 @@ public:
         return *this;
     }
     // The target used by the per-target queries and, with a token, the liveness check.
-    Tween& setTarget(const void* key, std::shared_ptr<engine::LifeToken> life = nullptr) {
-        target_ = key;
-        life_ = std::move(life);
-        return *this;
-    }
+    Tween& setTarget(const void* key, std::shared_ptr<engine::LifeToken> life = nullptr);
     Tween& setTarget(const engine::Lifetime* owner) { return setTarget(owner, owner ? owner->lifeToken() : nullptr); }
     Tween& onComplete(Callback fn) {
         onComplete_ = std::move(fn);
@@ -113,6 +110,10 @@ public:
     bool targetAlive() const { return !life_ || life_->alive; }
     // This tween's target is `key`, or a live nested tween's is.
     virtual bool involves(const void* key) const { return key && target_ == key; }
+    // Appends the targets of this tween and of the tweens nested in it.
+    virtual void collectTargets(std::vector<const void*>& out) const {
+        if (target_) out.push_back(target_);
+    }
 
 protected:
     explicit Tween(float duration) : duration_(duration < 0 ? 0 : duration) {}
@@ -150,8 +151,15 @@ protected:
     bool paused_ = false;
     bool killed_ = false;
     Sequence* parent_ = nullptr;
+    // The outermost sequence holding this tween, or the tween itself.
+    Tween& root();
 
 private:
+    // Set by the manager that runs the tween: its order of registration and the targets
+    // under which the manager has indexed it.
+    Tweens* owner_ = nullptr;
+    uint64_t order_ = 0;
+    std::vector<const void*> indexKeys_;
     friend class Sequence;
     friend class Tweens;
 };

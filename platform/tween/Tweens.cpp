@@ -16,13 +16,47 @@ Tweens::Tweens() {
 
 Tweens::~Tweens() {
     if (auto* h = engine::Host::current()) h->removeHook(hook_);
+    for (auto* v : {&active_, &pending_})
+        for (auto& t : *v) {
+            t->owner_ = nullptr;
+            t->indexKeys_.clear();
+        }
 }
 
 Tweens& Tweens::inst() { return engine::Host::current()->service<Tweens>(); }
 
 void Tweens::add(const TweenPtr& t) {
     if (!t) return;
+    if (t->owner_ != this) {
+        t->owner_ = this;
+        t->order_ = nextOrder_++;
+    }
+    indexTree(*t, *t);
     (updating_ ? pending_ : active_).push_back(t);
+}
+
+void Tweens::index(Tween& root, const void* key) {
+    if (!key) return;
+    for (auto* k : root.indexKeys_)
+        if (k == key) return;
+    root.indexKeys_.push_back(key);
+    byTarget_[key].push_back(&root);
+}
+
+void Tweens::indexTree(Tween& root, const Tween& sub) {
+    std::vector<const void*> keys;
+    sub.collectTargets(keys);
+    for (auto* k : keys) index(root, k);
+}
+
+void Tweens::unindex(Tween& root) {
+    for (auto* key : root.indexKeys_) {
+        auto it = byTarget_.find(key);
+        if (it == byTarget_.end()) continue;
+        std::erase(it->second, &root);
+        if (it->second.empty()) byTarget_.erase(it);
+    }
+    root.indexKeys_.clear();
 }
 
 void Tweens::update(float gameDelta, float realDelta) {
@@ -39,7 +73,12 @@ void Tweens::update(float gameDelta, float realDelta) {
 }
 
 void Tweens::compact() {
-    std::erase_if(active_, [](const TweenPtr& t) { return t->killed_ || t->parent_; });
+    std::erase_if(active_, [this](const TweenPtr& t) {
+        if (!t->killed_ && !t->parent_) return false;
+        unindex(*t);
+        t->owner_ = nullptr;
+        return true;
+    });
 }
 
 size_t Tweens::activeCount() const {
@@ -58,17 +97,25 @@ void Tweens::setCapacity(int tweens, int sequences) {
 
 bool Tweens::isTweening(const void* target) const {
     if (!target) return false;
-    for (auto* v : {&active_, &pending_})
-        for (auto& t : *v)
-            if (!t->parent_ && t->isPlaying() && t->targetAlive() && t->involves(target)) return true;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return false;
+    for (const Tween* t : it->second)
+        if (!t->parent_ && t->isPlaying() && t->targetAlive() && t->involves(target)) return true;
     return false;
 }
 
 int Tweens::kill(const void* target, bool complete) {
     if (!target) return 0;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return 0;
+    // Snapshot in the order of registration: completing a tween runs callbacks that may
+    // make or kill tweens.
+    std::vector<TweenPtr> roots;
+    roots.reserve(it->second.size());
+    for (Tween* t : it->second) roots.push_back(t->shared_from_this());
+    std::sort(roots.begin(), roots.end(), [](const TweenPtr& a, const TweenPtr& b) { return a->order_ < b->order_; });
     int n = 0;
-    // Snapshot: completing a tween runs callbacks that may make or kill tweens.
-    for (auto& t : snapshot()) {
+    for (auto& t : roots) {
         if (t->killed_ || t->parent_) continue;
         if (t->target() == target) {
             t->kill(complete);

@@ -2,7 +2,9 @@
 // The tween manager of the current world: advances every running tween in the Host's
 // Tweens phase (after the UI timers), each by the game delta or, when it ignores the
 // time scale, by the real delta. Tweens made during a pass first advance in the next.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Host.h"
@@ -32,10 +34,19 @@ public:
     int killAll(bool complete = false);
 
 private:
+    friend class Tween;
+    friend class Sequence;
+    // The target index: each target names the running root tweens that have (or had) it
+    // somewhere in their tree; the queries check each named root.
+    void index(Tween& root, const void* key);
+    void indexTree(Tween& root, const Tween& sub);
+    void unindex(Tween& root);
     void compact();
     std::vector<TweenPtr> snapshot() const;
     std::vector<TweenPtr> active_;
     std::vector<TweenPtr> pending_;
+    std::unordered_map<const void*, std::vector<Tween*>> byTarget_;
+    uint64_t nextOrder_ = 0;
     bool updating_ = false;
     int hook_ = 0;
     int tweenCap_ = 0, sequenceCap_ = 0;

@@ -207,6 +207,8 @@ void Component::buildChildren(const nlohmann::json& list) {
             child->setDisplayGear(c, std::move(pages));
         }
     }
+    for (auto& [child, entry] : built)
+        if (auto* grp = dynamic_cast<Group*>(child)) grp->fitToMembers();
 }
 
 }  // namespace ui

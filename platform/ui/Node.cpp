@@ -64,9 +64,11 @@ void Node::setZ(float v) {
 }
 
 void Node::setPosition(float x, float y) {
+    const float dx = x - x_, dy = y - y_;
     x_ = x;
     y_ = y;
     syncDisplay();
+    if (dx != 0 || dy != 0) onMoved(dx, dy);
 }
 
 void Node::setSize(float w, float h) {

@@ -187,6 +187,8 @@ protected:
     // Hit inside the node, in local coordinates.
     virtual Node* hitLocal(engine::Vector2 p);
     virtual void onSizeChanged() {}
+    // After setPosition changed the position by (dx, dy).
+    virtual void onMoved(float /*dx*/, float /*dy*/) {}
     void syncDisplay();
 
 private:

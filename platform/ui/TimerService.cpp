@@ -42,9 +42,10 @@ void TimerService::clear() {
 
 void TimerService::tick(float dt) {
     ticking_ = true;
+    ++depth_;
     size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        // Index access: callbacks may add entries, which may reallocate.
+        // Index access: callbacks may add entries (appended; the running one stays put).
         if (entries_[i].removed || entries_[i].fresh) continue;
         entries_[i].elapsed += dt;
         if (entries_[i].elapsed + 1e-7 < entries_[i].interval) continue;
@@ -53,17 +54,19 @@ void TimerService::tick(float dt) {
         entries_[i].calls++;
         bool last = entries_[i].repeat > 0 && entries_[i].calls >= entries_[i].repeat;
         if (last) entries_[i].removed = true;
-        Callback cb = entries_[i].cb;  // the entry may be removed by its own callback
+        // Called in place: removal only marks the entry, and entries leave at the end of
+        // the outermost pass.
         try {
-            cb();
+            entries_[i].cb();
         } catch (const std::exception& ex) {
             engine::Log::error(std::string("timer callback failed: ") + ex.what());
         } catch (...) {
             engine::Log::error("timer callback failed");
         }
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
-                   entries_.end());
+    if (--depth_ == 0)
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
+                       entries_.end());
     for (auto& e : entries_) e.fresh = false;
     ticking_ = false;
 }

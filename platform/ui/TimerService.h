@@ -9,8 +9,8 @@
 // The UI's own instance lives on the Host (Host::service<ui::Timers>()) and runs in the
 // UiTimers phase; other users (the SDK) make their own instance and tick it themselves.
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <vector>
 
 #include "platform/engine/Host.h"
 
@@ -43,9 +43,11 @@ private:
         bool removed = false;
         bool fresh = true;  // added during the current pass
     };
-    std::vector<Entry> entries_;
+    // A deque: entries added by a callback leave the running callback where it is.
+    std::deque<Entry> entries_;
     Handle next_ = 1;
     bool ticking_ = false;
+    int depth_ = 0;
 };
 
 // The UI toolkit's instance, ticked by the Host in the UiTimers phase.

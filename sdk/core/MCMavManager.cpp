@@ -60,6 +60,10 @@ void MCMavManager::ShowCopyRightInfo() {
 
 void MCMavManager::ShowGoldFinger() {
     MavLog::logInfo(TAG, "ShowGoldFinger");
+    if (!MavDeveloperBuild::enabled()) {
+        MavLog::logWarning(TAG, "the developer panel is not in this build");
+        return;
+    }
     MavGoldFingerManager::Show();
 }
 

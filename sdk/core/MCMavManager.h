@@ -1,8 +1,9 @@
 #pragma once
 // Hidden corner-tap codes: corner taps build a code that is cleared by a tap elsewhere or
 // 2 s without a tap; the rights-notice code shows the app's rights notice (Base64 text of
-// "s_sdk_common_copyright_str"), the developer code opens the SDK developer panel. The
-// codes are settings (MavTapCodeSettings).
+// "s_sdk_common_copyright_str"), the developer code opens the SDK developer panel (only in
+// a build with the developer tools, MavDeveloperBuild). The codes are settings
+// (MavTapCodeSettings).
 #include <memory>
 #include <string>
 

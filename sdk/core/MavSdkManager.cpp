@@ -167,6 +167,7 @@ void MavSdkManager::clearStall() {
 
 std::vector<MavAdvClass> MavSdkManager::getAllAdvBaseTypes() {
     std::vector<MavAdvClass> out;
+    if (!hasInstance()) return out;  // no core, no modules
     for (auto& m : Instance().moduleObjectCache)
         if (auto* module = dynamic_cast<MavSdkModule*>(m.get()))
             if (const MavAdvClass* type = module->getAdvMainType()) out.push_back(*type);

@@ -306,7 +306,8 @@ void MavSdkManager::registerAfterVersionListeners() {
     });
     listen(Cmd::CMD_CLOSE_NATIVE_ADV, [](MavEvent& e, const MavJson& data) {
         e.stopDispatch();
-        MavAdvManager::closeAdv(text(data, "advId"), false);
+        // The game's record says whether the player closed it.
+        MavAdvManager::closeAdv(text(data, "advId"), MavTools::getIntValue(data, "closeType", 0) == 1);
         SendMsgToGame(Cmd::RECMD_CLOSENATIVEADV_RESULT, closeAnswer(data), true);
     });
     listen(Cmd::CMD_CLICK_NATIVE_ADV, [](MavEvent& e, const MavJson& data) {

@@ -25,3 +25,14 @@ struct MavTapCodeSettings {
     static MavTapCodeSettings& current();
     static void reset();
 };
+
+// Whether this build carries the developer tools. Off unless the developer-tools library
+// turns it on; while off, the corner code opens no developer panel and the debug switches
+// a tester build left in SDK storage are ignored.
+struct MavDeveloperBuild {
+    static bool enabled();
+    static void setEnabled(bool on);
+    // The stored switch `key` reads "true" and this build has the developer tools. A switch
+    // found on in a build without them is logged once (per key) and reads as off.
+    static bool debugSwitchOn(const std::string& key);
+};

@@ -79,12 +79,11 @@ void MavStatisManager::applySettings() {
     accountAddr = MavConfig::getStringValue("s_sdk_vastrel_url", "");
     if (accountAddr.empty()) accountAddr = MavSettings::host(MavSettings::STATISTICS_HOST) + "/batchdataupload";
 
-    std::string testOpen = MavStorageManager::getStorage("isTestStatisticsOpen", "false");
-    if (testOpen == "true") {
+    if (MavDeveloperBuild::debugSwitchOn("isTestStatisticsOpen")) {
         userId = MavStorageManager::getStorage("testUserId", DEFAULT_TEST_USER_ID);
         accountAddr = DEFAULT_TEST_STATISTICS_ADDREES();
         statisAppid = DEFAULT_TEST_STATISTICS_ID;
-        MavLog::logInfo(TAG, "isTestStatisticsOpen:" + testOpen);
+        MavLog::logInfo(TAG, "isTestStatisticsOpen:true");
         MavLog::logInfo(TAG, "userId:" + userId);
         MavLog::logInfo(TAG, "accountAddr:" + accountAddr);
         MavLog::logInfo(TAG, "statisAppid:" + statisAppid);

@@ -148,7 +148,7 @@ MavTez::RequestSpec MavTez::buildRequest() {
                    {"version", tezVersion()},
                    {"qudao", tezChannelId()},
                    {"uid", MavUserDevice::uuid()}};
-    if (MavStorageManager::getStorage("isTezDebugOpen", "false") == "true") {
+    if (MavDeveloperBuild::debugSwitchOn("isTezDebugOpen")) {
         MavLog::logError(TAG, "tez调试已打开");
         if (!spec.url.empty() && spec.url.back() == '/') replaceAll(spec.url, "getdata/", "getdatadebug");
         else replaceAll(spec.url, "getdata", "getdatadebug");

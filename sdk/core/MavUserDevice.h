@@ -32,6 +32,8 @@ public:
     static void registerDelegate(Delegate* delegate);
     static void getOpenId(Callback success, Callback fail);
 
+    // Replaces the uuid of this run without storing it (an identity the host brings).
+    void setUuid(std::string uuid) { _uuid = std::move(uuid); }
     const std::string& channelOpenId() const { return _channelOpenId; }
 
 

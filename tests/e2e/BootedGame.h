@@ -8,11 +8,10 @@
 #include "framework/view/Director.h"
 #include "framework/view/PanelWait.h"
 #include "game/startup/GameBoot.h"
+#include "game/startup/ScriptPlayer.h"
 #include "game/state/mgrGame.h"
 #include "game/world/places/stageBase.h"
-#include "platform/engine/Canvas.h"
 #include "platform/net/Http.h"
-#include "sdk/core/MavUiManager.h"
 #include "support/World.h"
 
 namespace colony::test {
@@ -40,12 +39,7 @@ protected:
     // reward at start) with their no button, as a player would: while one is shown the
     // game's UI takes no touches.
     void answerSdkDialogs() {
-        for (const auto& canvas : MavUiManager::canvasObjectList()) {
-            engine::GameObject* c = canvas.get();
-            if (!c || !c->activeSelf()) continue;
-            if (engine::GameObject* no = c->findInDescendants("MavDialogNo"))
-                if (auto* button = no->getComponent<engine::Button>()) button->click();
-        }
+        ScriptPlayer::answerSdkDialog(false);
         host->runUntil([] { return false; }, 2);
     }
 };

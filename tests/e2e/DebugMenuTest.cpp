@@ -6,6 +6,7 @@
 #include "framework/view/Director.h"
 #include "framework/view/PanelWait.h"
 #include "game/startup/GameBoot.h"
+#include "game/startup/ScriptPlayer.h"
 #include "game/state/mItem.h"
 #include "game/ui/DebugMenuHook.h"
 #include "game/ui/hud/PanelGame.h"
@@ -60,6 +61,8 @@ TEST_F(DebugMenuBoot, EntryPointOpensOneMenuOverTheMainPanelAndItsCoinCheatAddsT
         if (list->getChildAt(i)->text() == "加10黄水晶") cheat = list->getChildAt(i);
     ASSERT_NE(cheat, nullptr) << ui::dumpTree(menu);
     int32_t before = mItem::Inst->getItemAmount("2");
+    ScriptPlayer::answerSdkDialog(false);  // the launch-reward question holds the touches
+    host->run(0.1f);
     std::string why;
     ASSERT_TRUE(ui::tap(cheat, &why)) << why;
     host->run(0.5f);

@@ -18,7 +18,9 @@
 #include "game/world/actors/JoyStick.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/stageBase.h"
+#include "platform/engine/Time.h"
 #include "platform/net/Http.h"
+#include "platform/ui/Probe.h"
 #include "support/World.h"
 
 namespace colony::test {
@@ -84,7 +86,8 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     EXPECT_GT(at("room 8002 unlocked"), unlocked);
     EXPECT_TRUE(mgrBuilding::isUnlockedBuildingId(8002));
     EXPECT_EQ(GameTimeline::roomsUnlocked(), "8001, 8002");
-    EXPECT_EQ(GameTimeline::antStack(), "(empty)");
+    // The script goes on to the fight; the stack emptied into the trash can before it.
+    EXPECT_GT(at("ant stack: (empty)", paid), paid);
     engine::GameObject* map = mgrGame::currStageBase->showSceneMapObject.get();
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->findInDescendants("Building_8001_IncubateDig"), nullptr);
@@ -99,7 +102,7 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
             EXPECT_EQ(e.text, "coins received 15");
             received.push_back(e.t);
         }
-        if (e.t > ready + 20 && e.t < ready + 23 && e.text.rfind("coins ", 0) == 0 &&
+        if (e.t > ready + 50 && e.t < ready + 53 && e.text.rfind("coins ", 0) == 0 &&
             e.text.rfind("coins received", 0) != 0) {
             const auto arrow = e.text.find(" -> ");
             EXPECT_EQ(std::stoll(e.text.substr(arrow + 4)) - std::stoll(e.text.substr(6, arrow - 6)), 5) << e.text;
@@ -115,11 +118,11 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
         if (e.text.rfind("diamonds ", 0) == 0) {
             const auto arrow = e.text.find(" -> ");
             EXPECT_EQ(std::stoll(e.text.substr(arrow + 4)) - std::stoll(e.text.substr(9, arrow - 9)), 1) << e.text;
-            EXPECT_GT(e.t, ready + 26);
+            EXPECT_GT(e.t, ready + 56);
             ++diamondSteps;
         }
     EXPECT_EQ(diamondSteps, 1);
-    const double paused = at("stage paused: ad_drive_trigger", ready + 28);
+    const double paused = at("stage paused: ad_drive_trigger", ready + 58);
     ASSERT_GT(paused, 0);
     EXPECT_LT(at("stage resumed: ad_drive_trigger", paused) - paused, 0.1);
 
@@ -146,19 +149,62 @@ TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {
     ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
     ASSERT_TRUE(GameBoot::boot(&error)) << error;
     ScriptPlayer script;
-    ASSERT_TRUE(script.parse("0 tap PanelGame/cc_buttonSign\n0.5 tap PanelGame/cc_noSuchNode\n", "tap.txt", &error)) << error;
+    ASSERT_TRUE(script.parse("0 answer no\n0 tap PanelGame/cc_buttonStartGame\n0.5 tap PanelGame/cc_noSuchNode\n", "tap.txt", &error)) << error;
     std::string out;
     script.output = [&out](const std::string& s) { out += s; };
     int clicks = 0;
     MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED, [&clicks] {
         PanelGame* panel = Director::findPanel<PanelGame>();
         ui::Component* root = panel && panel->getResNode() ? panel->getResNode() : panel;
-        if (ui::Node* button = root ? root->getChild("cc_buttonSign") : nullptr)
+        if (ui::Node* button = root ? root->getChild("cc_buttonStartGame") : nullptr)
             button->onClick([&clicks](ui::EventContext&) { ++clicks; });
     });
     GameBoot::play(*host, &script, nullptr, std::nullopt);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 1) << out;
     EXPECT_NE(out.find("tap PanelGame/cc_noSuchNode: no such node"), std::string::npos) << out;
+}
+
+TEST_F(FirstRooms, TheStartGameScriptHidesTheStartOverlayInTheDumpedTree) {
+    ScriptPlayer script;
+    std::string error;
+    ASSERT_TRUE(script.load(sourceDir() + "/content/scripts/start-game.txt", &error)) << error;
+    ASSERT_EQ(script.lines().size(), 2u);
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    std::string out;
+    script.output = [&out](const std::string& s) { out += s; };
+    GameBoot::play(*host, &script, nullptr, std::nullopt);
+    EXPECT_EQ(out, "") << "every tap reached its node";
+    // What --dump-ui prints at the end of the run.
+    const std::string tree = ui::dumpTree();
+    EXPECT_NE(tree.find("\"cc_buttonStartGame\" hidden"), std::string::npos) << tree;
+    // The action prints the same tree at its time.
+    ASSERT_TRUE(script.parse("0 dump-ui\n", "dump.txt", &error)) << error;
+    script.step(0);
+    EXPECT_EQ(out, tree);
+}
+
+// A dialog that pauses the game holds game time, not the run: --seconds and script times
+// count frame time.
+TEST_F(FirstRooms, SecondsAndScriptTimesCountFrameTimeWhileGameTimeIsHeld) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ScriptPlayer script;
+    ASSERT_TRUE(script.parse("1 dump-ui\n", "paused.txt", &error)) << error;
+    std::string out;
+    script.output = [&out](const std::string& s) { out += s; };
+    std::optional<double> pausedAt;
+    MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED, [&pausedAt] {
+        engine::Time::setTimeScale(0);
+        pausedAt = engine::Time::time();
+    });
+    const double ran = GameBoot::play(*host, &script, nullptr, 40.0);
+    engine::Time::setTimeScale(1);
+    EXPECT_NEAR(ran, 40, 1.0 / 60);
+    ASSERT_TRUE(pausedAt.has_value()) << log->dump();
+    EXPECT_NEAR(engine::Time::time(), *pausedAt, 1e-6) << "game time held";
+    EXPECT_FALSE(out.empty()) << "the line at 1 s ran while game time was held";
 }
 
 TEST_F(FirstRooms, DragHoldsTheStickForItsTimeAtItsAngle) {
@@ -167,7 +213,7 @@ TEST_F(FirstRooms, DragHoldsTheStickForItsTimeAtItsAngle) {
     ASSERT_TRUE(GameBoot::boot(&error)) << error;
     ScriptPlayer script;
     // The first touch starts the camera guide of 8001, which holds the ant a while.
-    ASSERT_TRUE(script.parse("0 touch\n4 drag -90 0.5\n", "drag.txt", &error)) << error;
+    ASSERT_TRUE(script.parse("0 answer no\n0 touch\n4 drag -90 0.5\n", "drag.txt", &error)) << error;
     std::optional<engine::Vector3> before;
     bool heldDuringDrag = false;
     host->addHook(engine::Phase::EndOfFrame, [&] {

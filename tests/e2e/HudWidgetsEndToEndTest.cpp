@@ -157,6 +157,7 @@ TEST_F(HudBoot, ReturningPlayerGetsOfflineRewardThenSignInThenTheHudWithItsQuest
     // Every main stage guide done (the offline stamps run from now on), and the building
     // that opens the sign-in hub function unlocked.
     mgrGame::currSaveInfo.bAllStageGuideCompleted = true;
+    mgrGame::currSaveInfo.completedStageGuideDict["205"] = true;  // shows the quest strip
     mgrGame::saveRecord();
     mgrBuilding::markUnlockedBuildingId(8009);
     mgrBuilding::saveRecord();
@@ -171,11 +172,10 @@ TEST_F(HudBoot, ReturningPlayerGetsOfflineRewardThenSignInThenTheHudWithItsQuest
     EXPECT_EQ(Director::findPanel<PanelSign>(), nullptr);
 
     closeDialog<PanelOfflineReward>();
-    if (hud->canShowHubFunc(3)) {
-        ASSERT_TRUE(host->runUntil([] { return Director::findPanel<PanelSign>() != nullptr; }, 120));
-        EXPECT_EQ(hud->rootNode()->alpha(), 0);
-        closeDialog<PanelSign>();
-    }
+    ASSERT_TRUE(hud->canShowHubFunc(3)) << "building 8009 opens the sign-in hub function";
+    ASSERT_TRUE(host->runUntil([] { return Director::findPanel<PanelSign>() != nullptr; }, 120));
+    EXPECT_EQ(hud->rootNode()->alpha(), 0);
+    closeDialog<PanelSign>();
     EXPECT_EQ(hud->rootNode()->alpha(), 1);
 
     // The quest strip shows the current quest (redrawn every second); its reward is

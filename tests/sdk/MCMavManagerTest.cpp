@@ -36,6 +36,7 @@ protected:
         }
     }
     engine::GameObject* notice() { return engine::GameObject::find("MavSimpleDialog"); }
+    engine::GameObject* panel() { return engine::GameObject::find("MavGoldFingerPanelCanvas"); }
 };
 
 TEST_F(CornerTaps, TheRightsCodeShowsTheDecodedNotice) {
@@ -59,10 +60,21 @@ TEST_F(CornerTaps, PausesAndMiddleTapsStartOver) {
     EXPECT_FALSE(notice()) << "the pause cleared the code; it restarts with 2";
     EXPECT_EQ(MCMavManager::inputCode, "2");
     taps("2122022212");
-    EXPECT_EQ(MavGoldFingerManager::showCount(), 0);
+    EXPECT_FALSE(panel());
     taps("0");
     taps("21222212");
-    EXPECT_EQ(MavGoldFingerManager::showCount(), 1) << "the developer code opens the panel";
+    EXPECT_TRUE(panel()) << "the developer code opens the panel";
+}
+
+TEST_F(CornerTaps, WithoutDeveloperToolsTheDeveloperCodeOpensNothing) {
+    MavDeveloperBuild::setEnabled(false);
+    taps("21222212");
+    EXPECT_FALSE(panel());
+    EXPECT_FALSE(MavGoldFingerManager::goldFingerPanel);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "the developer panel is not in this build"));
+    taps("0");
+    taps("122122");
+    EXPECT_TRUE(notice()) << "the rights notice is unchanged";
 }
 
 TEST_F(CornerTaps, CornersAreStrictSquaresOf250Pixels) {

@@ -227,7 +227,7 @@ TEST_F(SdkManager, ManagerAnswersAdStateVastrelAndAdsWhenNoModuleTakesThem) {
     MavJson open = replies("/c/openAdvResult")[0]["data"];
     EXPECT_EQ(open, (MavJson{{"code", 0}, {"msg", "失败"}, {"advId", "v1"}, {"tag", "v1"}, {"userData", "{\"p\":1}"}}));
     EXPECT_TRUE(replies("/c/rewardAdvResult").empty());
-    EXPECT_TRUE(log->contains("error:[\"code:0 errMsg:advSlot未找到!\"]"));
+    EXPECT_TRUE(log->contains("error:[\"code:0 errMsg:该广告位【v1】未配置广告\"]"));
     EXPECT_EQ(replies("/c/closeAdvResult")[0]["data"],
               (MavJson{{"code", 1}, {"msg", "成功"}, {"advId", "b1"}, {"tag", "b1"}, {"userData", ""}}));
     EXPECT_EQ(replies("/c/postVastrelResult")[0]["data"], (MavJson{{"code", 0}, {"msg", "failed"}}));

@@ -38,6 +38,8 @@ protected:
     void SetUp() override {
         World::SetUp();
         MavLog::setDebug(true);
+        // The SDK tests run as a build with the developer tools; gating tests turn it off.
+        MavDeveloperBuild::setEnabled(true);
         server = std::make_unique<LoopbackServer>();
         auto& hosts = net::Settings::current().hosts;
         hosts[MavSettings::RESOURCE_HOST] = server->base();

@@ -249,6 +249,15 @@ TEST_F(MavStatisManagerTest, TestModeUsesTestAddressAndIds) {
     EXPECT_TRUE(uploads().empty());
 }
 
+TEST_F(MavStatisManagerTest, StoredTestModeIsIgnoredWithoutDeveloperTools) {
+    MavDeveloperBuild::setEnabled(false);
+    MavStorageManager::setStorage("isTestStatisticsOpen", "true");
+    startAndDrain();
+    EXPECT_TRUE(uploads("/batchtestmodedataupload").empty());
+    ASSERT_EQ(uploads().size(), 1u) << "the normal upload";
+    EXPECT_TRUE(log->contains("isTestStatisticsOpen is on in storage, ignored"));
+}
+
 TEST_F(MavStatisManagerTest, QueueSurvivesRestartIncludingBatchInFlight) {
     server->stall("/batchdataupload");
     MavStatisManager::startWork();  // the startGame batch hangs in flight

@@ -118,6 +118,20 @@ TEST_F(MavTezTest, DebugQueryGoesToGetdatadebug) {
     EXPECT_EQ(spec.params[6], (std::pair<std::string, std::string>{"templateId", "t3"}));
 }
 
+TEST_F(MavTezTest, StoredDebugSwitchIsIgnoredWithoutDeveloperTools) {
+    MavDeveloperBuild::setEnabled(false);
+    MavStorageManager::setStorage("isTezDebugOpen", "true");
+    server->reply("/h5/getdata/", 200, "{}");
+    startAndAnswer();
+    ASSERT_EQ(tezRequests().size(), 1u);
+    EXPECT_EQ(tezRequests()[0].path, "/h5/getdata/");
+    EXPECT_EQ(tezRequests()[0].query.size(), 4u);
+    MavTez::buildRequest();
+    EXPECT_EQ(log->count("isTezDebugOpen is on in storage, ignored"), 1) << "logged once";
+    MavDeveloperBuild::setEnabled(true);
+    EXPECT_EQ(MavTez::buildRequest().url, server->url("/h5/getdatadebug"));
+}
+
 TEST_F(MavTezTest, CodeMinusOneIsAFailureWithoutRetry) {
     server->reply("/h5/getdata/", 200, R"({"code": -1, "mess": "游戏不存在"})");
     std::vector<std::string> released;

@@ -1,32 +1,57 @@
 #pragma once
-// The offline-reward dialog, opened through the Director's panel queue with a
-// PanelOfflineRewardContext by the HUD's start-up chain. Declared ahead with its source,
-// its settings and the context's callback at disposal; the coins, the video offer and the
-// pause come with the dialogs' own work.
+// The offline-reward dialog ("离线奖励弹窗"), opened through the Director's panel queue with
+// a PanelOfflineRewardContext by the HUD's start-up chain; it pauses the game. At load it
+// takes the current map's pending reward and clears it (it can be taken only once); collect
+// queues the coins on the reward queue, the video ("ad_offline_reward_more") three times
+// the coins. Without a pending reward it closes at once. The context's callback runs at
+// disposal.
 #include <optional>
 
-#include "framework/view/ExportNodes.h"
-#include "framework/view/PanelBase.h"
 #include "game/ui/dialogs/DisposeCallbackContext.h"
+#include "game/ui/dialogs/OfferDialog.h"
 #include "game/ui/dialogs/PanelOfflineRewardContext.h"
+#include "platform/ui/TextField.h"
 
-class PanelOfflineReward : public PanelBase {
+namespace ui {
+class Component;
+}
+
+class PanelOfflineReward : public OfferDialog {
 public:
-    PanelOfflineReward() {
-        bOpenAndCloseAnim = true;
-        panelLayer = PANEL_LAYER::UI_TOP;
-        panelStyle = PANEL_STYLE::DIALOG;
-    }
+    static constexpr int32_t AD_REWARD_RATIO = 3;
+
+    PanelOfflineReward();
     std::string getSourceName() override { return "ui://offlineReward/PanelOfflineReward"; }
     std::string PANEL_NAME() const override { return "离线奖励弹窗"; }
     void onPrepareData() override { readDialogContext(context, ctx); }
-    void dispose() override {
-        auto cb = takeDisposeCallback(ctx);
-        PanelBase::dispose();
-        if (cb) cb();
-    }
+    void onWeight() override;
+    void dispose() override;
+
+    void on_click_buttonReward();
+    void on_click_buttonRewardAd();
+    // Bound to no node.
+    void on_click_button_close();
+    void on_click_buttonUpTime();
 
     std::optional<PanelOfflineRewardContext> ctx;
+    int32_t normalRewardCount = 0;
+    int32_t adRewardCount = 0;
+    engine::Ref<ui::TextField> labelGoneTime;
+    engine::Ref<ui::TextField> labelMoneyAmount;
+    engine::Ref<ui::TextField> labelMoneyAmountAd;
+    engine::Ref<ui::Button> buttonReward;
+    engine::Ref<ui::Button> buttonRewardAd;
+    engine::Ref<ui::Component> componentTitleBar;
 
-    EXPORT_NODES(PanelOfflineReward)
+    EXPORT_NODES(PanelOfflineReward, EXPORT_NODE(cc, labelGoneTime), EXPORT_NODE(cc, labelMoneyAmount),
+                 EXPORT_NODE(cc, labelMoneyAmountAd), EXPORT_CLICK(cc, buttonReward), EXPORT_CLICK(cc, buttonRewardAd),
+                 EXPORT_NODE(cc, componentTitleBar))
+
+protected:
+    bool prepareOffer() override;
+    void onOfferSuccess(const AdvUserData& data) override;
+
+private:
+    // Queues the coins once and closes.
+    void takeReward(int32_t count);
 };

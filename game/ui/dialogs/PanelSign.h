@@ -8,6 +8,7 @@
 #include "framework/view/ExportNodes.h"
 #include "framework/view/PanelBase.h"
 #include "game/ui/dialogs/DisposeCallbackContext.h"
+#include "game/ui/dialogs/GamePause.h"
 #include "game/ui/dialogs/PanelSignContext.h"
 
 class PanelSign : public PanelBase {
@@ -16,13 +17,17 @@ public:
     std::string getSourceName() override { return "ui://sign/PanelSign"; }
     std::string PANEL_NAME() const override { return "签到界面"; }
     void onPrepareData() override { readDialogContext(context, ctx); }
+    // The dialog pauses the game from its load to its disposal.
+    void onLoaded() override { pauseHold.take(); }
     void dispose() override {
         auto cb = takeDisposeCallback(ctx);
+        pauseHold.give();
         PanelBase::dispose();
         if (cb) cb();
     }
 
     std::optional<PanelSignContext> ctx;
+    GamePause::Hold pauseHold;
 
     EXPORT_NODES(PanelSign)
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A pooled flying icon: a 1 x 1 component with one centred picture loader and tween
-// recipes. Declared ahead with the recipes the alert service runs; the rest comes with
-// the HUD's own work.
+// recipes. It never removes itself: whoever takes one adds it to a layer, starts one
+// recipe and gives it back from the recipe's finish callback.
 #include <functional>
 #include <string>
 
@@ -24,6 +24,16 @@ public:
     // +- 0.2 s while the scale tweens to scale; then onFinish. Game time.
     void burstOutAndJumpTo(float time, engine::Vector2 fromPos, engine::Vector2 toPos, float scale,
                            std::function<void()> onFinish = {});
+    // The same with a pause of delayTime seconds after the icon is placed and scaled.
+    void burstOutAndJumpTo1(float delayTime, float time, engine::Vector2 fromPos, engine::Vector2 toPos, float scale,
+                            std::function<void()> onFinish = {});
+    // Real time: scale 1.5 x scale at fromPos, a pause of delayTime, a 0.5 s out-sine move
+    // straight to toPos while the scale tweens to scale over time +- 0.2 s; onFinish at
+    // delayTime + max(0.5, that time).
+    void burstOutAndJumpTo2(float delayTime, float time, engine::Vector2 fromPos, engine::Vector2 toPos, float scale,
+                            std::function<void()> onFinish = {});
+    // A texture by resource key through the framework loader; nothing for an empty key.
+    void loadFromAA(const std::string& res);
 
     engine::Ref<ui::Loader> loader;
 };

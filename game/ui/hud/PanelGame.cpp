@@ -4,7 +4,6 @@
 
 #include "framework/Main.h"
 #include "framework/config/db.h"
-#include "framework/config/tez_db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Tools.h"
@@ -17,8 +16,6 @@
 #include "game/channel/mgrVideoRecorder.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrSound.h"
-#include "game/ui/DebugMenuHook.h"
-#include "game/ui/dialogs/PanelSetting.h"
 #include "game/ui/hud/CustomJoyStick.h"
 #include "game/ui/hud/CustomMachineBuildingProgress.h"
 #include "game/ui/hud/CustomOnceQuest.h"
@@ -251,13 +248,12 @@ void PanelGame::tryLoadStage(std::function<void()> callback) {
 // ---- closing ----
 
 void PanelGame::dispose() {
-    // Before the children go: the stick widget's own disposal clears the drag flag, after
-    // which endDir would leave the last direction in place.
+    // Before the stick goes with the panel (its own dispose only clears activeDir).
     JoyStick::endDir();
-    JoyStick::activeDir = false;
     PanelBase::dispose();
     D::RemoveEvent(this);
     mgrVideoRecorder::stopRecordGameVideo();
+    JoyStick::activeDir = false;
 }
 
 // ---- first touch ----
@@ -310,52 +306,5 @@ void PanelGame::firstHandleOnLoaded() {
     startGuide();
 }
 
-// ---- parts of the HUD that come with its hub, timer, events and widgets ----
-
-void PanelGame::updateButtonState() {}
-void PanelGame::adaptHubFunc() {}
-bool PanelGame::canShowHubFunc(int32_t) { return false; }
-void PanelGame::updateVideoShareStatus() {}
-void PanelGame::refreshOneSecTimer(float) {}
-void PanelGame::tryShowAutoPopInt() {}
-void PanelGame::initCameraScale() {}
-void PanelGame::doClickButtonCameraScale(float) {}
-void PanelGame::onMsgShortcutState() {}
-void PanelGame::onMsgLaunchRewardResult() {}
-
-// ---- clicks ----
-
-#define PANEL_GAME_CLICK(name) \
-    void PanelGame::on_click_##name() { engine::Log::info("---> on_click_" #name); }
-PANEL_GAME_CLICK(buttonCameraScale)
-PANEL_GAME_CLICK(buttonAntSupport)
-PANEL_GAME_CLICK(buttonMainRoleSpeedUp)
-PANEL_GAME_CLICK(buttonSign)
-PANEL_GAME_CLICK(buttonMakeSpeedUp)
-PANEL_GAME_CLICK(buttonNaiKeSkin)
-PANEL_GAME_CLICK(buttonSuperAnt)
-PANEL_GAME_CLICK(buttonResearch)
-PANEL_GAME_CLICK(buttonBackHome)
-PANEL_GAME_CLICK(buttonRanking)
-PANEL_GAME_CLICK(buttonLaunchReward)
-PANEL_GAME_CLICK(buttonRewardJump)
-PANEL_GAME_CLICK(buttonPrivacy)
-PANEL_GAME_CLICK(buttonPrivacy2)
-PANEL_GAME_CLICK(buttonLeisure)
-PANEL_GAME_CLICK(buttonVideoShare)
-PANEL_GAME_CLICK(buttonAddDesktop)
-PANEL_GAME_CLICK(buttonShare)
-PANEL_GAME_CLICK(buttonFavorite)
-PANEL_GAME_CLICK(buttonInviteReward)
-PANEL_GAME_CLICK(buttonStartGame)
-PANEL_GAME_CLICK(buttonTestAdCarry)
-PANEL_GAME_CLICK(buttonTestAdSpeed)
-#undef PANEL_GAME_CLICK
-
-// Under the remote switch the button opens the developer menu; a build without the
-// developer tools opens none, and the player gets the settings as with the switch off.
-void PanelGame::on_click_buttonSetting() {
-    engine::Log::info("---> on_click_buttonSetting");
-    if (db::tez_db::b_click_setting_show_debug == 1 && DebugMenuHook::openDebugMenu()) return;
-    Director::openPanelByQuene<PanelSetting>();
-}
+// The hub, the side buttons, their clicks, the one-second refresh and the camera zoom
+// live in PanelGameHub.cpp.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "framework/config/db_d.h"
@@ -17,6 +18,9 @@
 #include "platform/engine/Ref.h"
 #include "platform/tween/Sequence.h"
 
+namespace engine {
+class GameObject;
+}
 namespace ui {
 class Button;
 class Component;
@@ -62,11 +66,20 @@ public:
     void adaptHubFunc();
     bool canShowHubFunc(int32_t funcId);
     void updateVideoShareStatus();
+    // The node a hub function value (1 to 14) drives; null for other values or a node
+    // the package lacks.
+    ui::Node* hubFuncNode(int32_t funcId);
     // ---- one-second refresh, automatic interstitial, camera zoom ----
     void refreshOneSecTimer(float dt);
+    void refreshBadgeUi();
     void tryShowAutoPopInt();
     void initCameraScale();
-    void doClickButtonCameraScale(float dur);
+    // Tweens the zoom node to cameraOriginPos - forward x CMAREA_MOVE_DISTANCE x ratio.
+    void onCameraScaleChanged(float ratio);
+    // -1: the next ratio of the cycle 0.5 -> 1.0 -> 0.3 -> 0.5; any other value: that ratio.
+    void doClickButtonCameraScale(float forceRatio);
+    // The first child of the camera rig's first child; null (logged once) without one.
+    engine::GameObject* cameraZoomNode();
     // ---- events and the start-up chain ----
     void startGuide();
     void firstHandleOnLoaded();
@@ -129,6 +142,9 @@ public:
     int64_t startGameTime = 0;
     int64_t lastShowAutoPopIntTime = 0;
     std::string oneSecTimerUid;
+    bool hubNodesLogged = false;
+    std::set<std::string> hubRowsLogged;  // what canShowHubFunc rejected and logged
+    bool zoomNodeLogged = false;
 
 private:
     // The HUD's event handlers, in their fixed order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -25,6 +26,7 @@
 #include "game/world/places/eggDropHoleScript.h"
 #include "game/world/places/progressHorObjectScript.h"
 #include "game/world/places/stageBase.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Template.h"
@@ -51,7 +53,17 @@ int64_t nowMs() { return Tools::monotonicMillisecond(); }
 bool isSuperEvolved() { return mItem::Inst && mItem::Inst->getItemAmount("512") < 1; }
 }  // namespace
 
+static std::set<int32_t>& noFightLoggedRoles() {
+    static std::set<int32_t> roles;
+    return roles;
+}
+
 baseRoleScript::baseRoleScript() { (void)kReset; }
+
+void baseRoleScript::resetStatics() {
+    UNIQUE_ID = 0;
+    noFightLoggedRoles().clear();
+}
 
 // ---- role and statistics ----
 
@@ -335,6 +347,27 @@ void baseRoleScript::startTimer() {
         if (auto* s = self.get()) s->onTimerLoopCheck(dt);
     };
     currTimerUid = mgrGame::addTimerLoopCall(data);
+}
+
+std::string baseRoleScript::addFightLoopEntry(float speedScale, std::function<void(baseRoleScript*)> call) {
+    const auto* level = levelData();
+    const float speed = level ? level->propertyFightSpeed * speedScale : 0;
+    if (speed <= 0) {
+        if (noFightLoggedRoles().insert(initRoleId).second)
+            engine::Log::warning("role " + std::to_string(initRoleId) +
+                                 (level ? " has a fight speed of 0 or less" : " has no level row") + ": no fight");
+        return {};
+    }
+    const float interval = std::max(std::trunc(1000 / speed), 16.0f);
+    engine::Ref<baseRoleScript> self(this);
+    TimerDataStruct data;
+    data.caller = engine::Ref<const engine::Lifetime>(gameObject());
+    data.dur = interval;
+    data.nextExecLeftTime = interval;
+    data.timerCall = [self, call = std::move(call)](float) {
+        if (auto* s = self.get()) call(s);
+    };
+    return mgrGame::addTimerLoopCall(data);
 }
 
 void baseRoleScript::stopTimer() {

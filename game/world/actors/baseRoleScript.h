@@ -11,6 +11,7 @@
 // speeds, the four event registrations). Subclasses call the base hook first.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,11 @@ public:
     bool isMoveStoped() const;
     void stopMoveAgent();
     void stopTimer();
+    // Adds an entry of the shared game timer loop every 1000 / (fight speed of the level
+    // row x speedScale) ms, whole ms (at least 16), its first call one interval later;
+    // its uId, or empty (logged once per role) without a level row or with a fight speed
+    // of 0 or less.
+    std::string addFightLoopEntry(float speedScale, std::function<void(baseRoleScript*)> call);
 
     // ---- targets ----
     baseRoleScript* getHitedValidTargetRole() const;
@@ -155,7 +161,7 @@ public:
     const engine::FieldList* templateFields() const override;
     static const engine::FieldList& baseFieldList();
 
-    static void resetStatics() { UNIQUE_ID = 0; }
+    static void resetStatics();
 
 protected:
     // Pools a carried object (food id 0: destroyed) after it left every stack.

@@ -25,6 +25,7 @@
 #include "game/world/places/EnemyDeadFoodHolderScript.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Template.h"
 #include "platform/tween/Sequence.h"
@@ -358,19 +359,9 @@ void playerScript::releaseDissection() {
 
 void playerScript::startFightTimer() {
     stopFightTimer();
-    const auto* level = mgrMainRole::getCurrRoleTypeLevelData(ROLE_TYPE::MAIN_ROLE, initRoleId);
-    const float speed = level ? level->propertyFightSpeed : 0;
-    if (speed <= 0) return;
-    const float interval = std::trunc(isSuperEvolved() ? 1000 / (speed * 1.5f) : 1000 / speed);
-    engine::Ref<playerScript> self(this);
-    TimerDataStruct data;
-    data.caller = engine::Ref<const engine::Lifetime>(gameObject());
-    data.dur = interval;
-    data.nextExecLeftTime = std::max(interval, 16.0f);
-    data.timerCall = [self](float dt) {
-        if (auto* s = self.get()) s->onFightTimerLoopCheck(dt);
-    };
-    currFightTimerUid = mgrGame::addTimerLoopCall(data);
+    currFightTimerUid = addFightLoopEntry(isSuperEvolved() ? 1.5f : 1.0f, [](baseRoleScript* s) {
+        static_cast<playerScript*>(s)->onFightTimerLoopCheck(0);
+    });
 }
 
 void playerScript::stopFightTimer() {
@@ -416,9 +407,14 @@ void playerScript::onMsgDissectionCompleted(const std::any& e) {
 
 void playerScript::onRoleTypeDead(const std::any& e) {
     const auto* ids = std::any_cast<std::vector<std::string>>(&e);
-    if (!ids || ids->empty()) return;
+    if (!ids || ids->size() != 2) {
+        engine::Log::warning("playerScript: MSG_ROLE_TYPE_DEAD without {role id, unique id}");
+        return;
+    }
+    if ((*ids)[1] != std::to_string(currUniqueId)) return;
     const auto* role = db::get_role_db((*ids)[0]);
-    if (!role || role->roleType != ROLE_TYPE::MAIN_ROLE) return;
+    if (!role || role->roleType != ROLE_TYPE::MAIN_ROLE)
+        engine::Log::warning("playerScript: the main ant died with role " + (*ids)[0] + " that is not of type 1");
     stopFightTimer();
     PanelSuperRevivalDialogContext ctx;
     engine::Ref<playerScript> self(this);
@@ -433,7 +429,11 @@ void playerScript::onRoleTypeDead(const std::any& e) {
             s->gotoBorn();
         }
     };
-    Director::openPanelByQuene<PanelSuperRevivalDialog>(std::move(ctx));
+    // A dialog that cannot be made must not leave the ant lying at 0 hit points.
+    Director::openPanelByQuene<PanelSuperRevivalDialog>(std::move(ctx), [self](bool opened) {
+        if (opened) return;
+        if (auto* s = self.get()) s->gotoBorn();
+    });
 }
 
 bool playerScript::gotoBorn() {
@@ -453,13 +453,14 @@ bool playerScript::gotoBorn() {
     };
     const engine::Vector3 p = transform().position();
     engine::GameObject* root = rootObject.get();
-    if (p.z < -0.5f) {
+    const float speed = mgrMainRole::getPlayerMoveSpeed();
+    if (p.z < -0.5f || speed <= 0) {
+        tween::kill(&transform());
         transform().setPosition(BORN_POS);
         if (root) root->transform().setLocalEulerAngles({0, 0, 0});
         Timer::callLater(0.1f, arrive, gameObject());
     } else {
         if (root) root->transform().setLocalEulerAngles(p.x < 0 ? engine::Vector3{0, 90, 90} : engine::Vector3{0, -90, -90});
-        const float speed = std::max(mgrMainRole::getPlayerMoveSpeed(), 0.001f);
         auto& t = transform();
         engine::Ref<engine::GameObject> rootRef(root);
         auto seq = tween::sequence();

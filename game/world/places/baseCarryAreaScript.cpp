@@ -61,7 +61,7 @@ void baseCarryAreaScript::innerCollisEnter(engine::Collider& other) {
     } else {
         if (!enableAssistantCarry()) return;
         auto* ant = dynamic_cast<baseAssistantPlayerScript*>(role);
-        if (!ant || ant->assistantStep != kToStoreCarryMeat) return;
+        if (!ant || !acceptsAssistantOnEnter(ant)) return;
         hitedAssistantScriptList.emplace_back(ant);
     }
     if (currTimerUid.empty()) {
@@ -102,6 +102,10 @@ void baseCarryAreaScript::innerCollisExit(engine::Collider& other) {
     }
     std::erase_if(hitedAssistantScriptList, [](const engine::Ref<baseAssistantPlayerScript>& r) { return !r; });
     if (!hitedPlayerScript && hitedAssistantScriptList.empty()) stopPoll();
+}
+
+bool baseCarryAreaScript::acceptsAssistantOnEnter(baseAssistantPlayerScript* ant) {
+    return ant->assistantStep == kToStoreCarryMeat;
 }
 
 bool baseCarryAreaScript::isHitedAssistant(baseAssistantPlayerScript* role) {

@@ -54,6 +54,8 @@ public:
     virtual bool isHitedPlayer() { return static_cast<bool>(hitedPlayerScript); }
     virtual bool enableAssistantCarry() { return true; }
     virtual bool isHitedAssistant(baseAssistantPlayerScript* role);
+    // Whether a helper ant entering the spot is registered (fetching meat).
+    virtual bool acceptsAssistantOnEnter(baseAssistantPlayerScript* ant);
     virtual void onMainRoleCarryAreaTriggerEnter(playerScript* role);
     virtual void onMainRoleCarryAreaTriggerExit(playerScript* role);
 
@@ -64,6 +66,7 @@ public:
 
 protected:
     void findBuilding();
+    void stopPoll();
     enum class HandOver { None, Refused, Joined };
     // Hands the next object to the role: none to give, refused, or joined its stack.
     HandOver handOver(baseRoleScript* role);
@@ -71,7 +74,6 @@ protected:
 private:
     void innerCollisEnter(engine::Collider& other);
     void innerCollisExit(engine::Collider& other);
-    void stopPoll();
 };
 
 // The food store's meat spot: a meat object (7003) is made under carryHolder only when

@@ -364,8 +364,9 @@ TEST_F(MavWebRequestTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
     bool after = false;
     MavWebRequest::GetRequest(server.url("/text"), [](bool, const std::string&) { throw std::runtime_error("text"); });
     MavWebRequest::GetRequest(server.url("/text"), [&](bool ok, const std::string&) { after = ok; });
-    // The two requests may answer in either order: wait for both.
-    ASSERT_TRUE(pumpUntil([&] { return after && log->contains(engine::LogLevel::Error, "MavWebRequest callback failed: text"); }));
+    // Two requests: either may complete first.
+    ASSERT_TRUE(pumpUntil(
+        [&] { return after && log->contains(engine::LogLevel::Error, "MavWebRequest callback failed: text"); }));
 }
 
 TEST_F(MavWebRequestTest, ADownloadEndsWithTheComponentAndLeavesNoWaitersBehind) {

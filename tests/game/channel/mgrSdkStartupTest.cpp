@@ -59,6 +59,8 @@ TEST_F(mgrSdkStartupTest, StartUpRequestsCarryNoData) {
     EXPECT_EQ(mgrSdk::baseChannelInfo->gameName, "蚁族");
     EXPECT_TRUE(mgrSdk::baseChannelInfo->isStartGameByTouch);
     backend->reply("/c/checkDebugWhiteUserResult", Json{{"code", 0}, {"isWhiteUser", true}});
+    EXPECT_FALSE(mgrSdk::isWhiteUser) << "only a confirmed check (code 1) counts";
+    backend->reply("/c/checkDebugWhiteUserResult", Json{{"code", 1}, {"isWhiteUser", true}});
     EXPECT_TRUE(mgrSdk::isWhiteUser);
 }
 

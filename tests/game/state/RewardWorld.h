@@ -18,10 +18,13 @@ protected:
     // panel can be built from.
     void registerPopupPackage(const std::vector<std::string>& items = {"PanelItemGet", "PanelSkinGet"},
                               const std::vector<std::string>& broken = {});
-    // The first open popup of type P, or null.
+    // The first open popup of type P that is not closing (its close animation runs 0.2 s),
+    // or null.
     template <class P>
     static P* popup() {
-        return Director::findPanel<P>(-1);
+        for (PanelBase* p : Director::getPanels())
+            if (auto* found = dynamic_cast<P*>(p); found && !found->isClosing()) return found;
+        return nullptr;
     }
     // What a popup was opened with (an empty record for anything else).
     static ItemInfo contextOf(PanelBase* panel);

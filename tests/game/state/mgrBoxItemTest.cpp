@@ -28,6 +28,7 @@ ItemInfo line(const std::string& id, int32_t count) {
 
 struct mgrBoxItemTest : RewardWorld {
     using RewardWorld::frames;
+    using RewardWorld::seconds;
     using RewardWorld::registerPopupPackage;
     using RewardWorld::popup;
     using RewardWorld::contextOf;
@@ -177,7 +178,7 @@ void closeWithoutCollecting(mgrBoxItemTest& t, bool withManager) {
     ASSERT_NE(first, nullptr);
     ItemInfo stalled = mgrBoxItemTest::contextOf(first);
     first->close();
-    t.frames(1);
+    t.seconds(PanelBase::kCloseTime + 0.05f);
     EXPECT_EQ(mgrBoxItem::bShowingItemPanel, !withManager);
     mgrBoxItem::showItem(1, 2, nullptr, false);
     t.frames(1);

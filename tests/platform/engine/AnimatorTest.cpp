@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AnimatorBehaviour.h"
+#include "platform/engine/Template.h"
 #include "support/World.h"
 
 using colony::test::World;
@@ -150,4 +153,53 @@ TEST_F(Animators, ReactivationRestoresDefaultsAndTestsCanFireEvents) {
     obj->setActive(false);
     seconds(2.0f);
     EXPECT_EQ(sink->got.size(), 1u);
+}
+
+namespace {
+// Records the callbacks of every instance, in order.
+std::vector<std::string> behaviourCalls;
+struct RecordingBehaviour : engine::StateMachineBehaviour {
+    void onStateEnter(engine::Animator&, const engine::AnimatorStateInfo& i, int) override {
+        behaviourCalls.push_back("enter " + i.name);
+    }
+    void onStateUpdate(engine::Animator&, const engine::AnimatorStateInfo& i, int) override {
+        behaviourCalls.push_back("update " + i.name);
+    }
+    void onStateMove(engine::Animator&, const engine::AnimatorStateInfo& i, int) override {
+        behaviourCalls.push_back("move " + i.name);
+    }
+    void onStateExit(engine::Animator&, const engine::AnimatorStateInfo& i, int) override {
+        behaviourCalls.push_back("exit " + i.name);
+    }
+    void onStateMachineExit(engine::Animator&, int) override { behaviourCalls.push_back("machine exit"); }
+};
+ENGINE_REGISTER_STATE_BEHAVIOUR(RecordingBehaviour);
+}  // namespace
+
+TEST_F(Animators, StateBehavioursFollowEnterUpdateMoveExitAndTheMachineExitOnDisable) {
+    behaviourCalls.clear();
+    auto t = nlohmann::json::parse(kActor);
+    t["components"][0]["states"][1]["behaviours"] = {"RecordingBehaviour"};
+    t["components"][0]["states"][3]["behaviours"] = {"RecordingBehaviour", "NoSuchBehaviour"};
+    auto* o = engine::instantiate(t);
+    auto* a = o->getComponent<engine::Animator>();
+    frames(1);
+    EXPECT_TRUE(behaviourCalls.empty());  // idle has none
+    a->play("run");
+    frames(1);
+    EXPECT_EQ(behaviourCalls, (std::vector<std::string>{"enter run", "update run", "move run"}));
+    behaviourCalls.clear();
+    a->play("die");  // ends into "dead" after 0.5 s
+    seconds(0.6f);
+    ASSERT_GE(behaviourCalls.size(), 3u);
+    EXPECT_EQ(behaviourCalls[0], "exit run");
+    EXPECT_EQ(behaviourCalls[1], "enter die");
+    EXPECT_EQ(std::count(behaviourCalls.begin(), behaviourCalls.end(), "exit die"), 1);
+    EXPECT_TRUE(log->contains("NoSuchBehaviour"));
+    EXPECT_EQ(a->behavioursOf("die").size(), 1u);
+
+    a->play("run");
+    behaviourCalls.clear();
+    o->setActive(false);
+    EXPECT_EQ(behaviourCalls, (std::vector<std::string>{"exit run", "machine exit"}));
 }

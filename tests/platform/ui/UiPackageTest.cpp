@@ -312,3 +312,43 @@ TEST_F(UiPackages, ListPoolVirtualModeAndItemClicks) {
     list->scrollToView(99);
     EXPECT_EQ(list->firstIndex(), 95);
 }
+
+TEST_F(UiPackages, AGroupTakesItsMembersBoundsAndCarriesThemWhenMoved) {
+    ui::Packages::addPackage(R"({"name": "grp", "items": [{"name": "Hud", "width": 720, "height": 1280, "children": [
+      {"name": "g", "type": "group", "x": 5, "y": 5},
+      {"name": "empty", "type": "group", "x": 7, "y": 9, "width": 3, "height": 4},
+      {"name": "a", "type": "button", "x": 100, "y": 200, "width": 50, "height": 40, "group": "g"},
+      {"name": "b", "type": "button", "x": 300, "y": 150, "width": 20, "height": 20, "group": "g"},
+      {"name": "c", "type": "button", "x": 10, "y": 10, "width": 20, "height": 20}
+    ]}]})",
+                             "test", nullptr);
+    auto* hud = dynamic_cast<ui::Component*>(ui::Packages::createObject("grp", "Hud"));
+    ASSERT_NE(hud, nullptr);
+    auto* g = dynamic_cast<ui::Group*>(hud->getChild("g"));
+    auto* empty = dynamic_cast<ui::Group*>(hud->getChild("empty"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(empty, nullptr);
+    ui::Node* a = hud->getChild("a");
+    ui::Node* b = hud->getChild("b");
+    ui::Node* c = hud->getChild("c");
+    EXPECT_EQ(g->members(), (std::vector<ui::Node*>{a, b}));
+    EXPECT_EQ(g->position(), (engine::Vector2{100, 150}));
+    EXPECT_FLOAT_EQ(g->width(), 220);
+    EXPECT_FLOAT_EQ(g->height(), 90);
+    // A group without members keeps what the descriptor gave.
+    EXPECT_EQ(empty->position(), (engine::Vector2{7, 9}));
+    EXPECT_FLOAT_EQ(empty->width(), 3);
+
+    g->setPosition(130, 100);
+    EXPECT_EQ(a->position(), (engine::Vector2{130, 150}));
+    EXPECT_EQ(b->position(), (engine::Vector2{330, 100}));
+    EXPECT_EQ(c->position(), (engine::Vector2{10, 10}));
+    g->setX(130);  // no move, no offset
+    EXPECT_EQ(a->position(), (engine::Vector2{130, 150}));
+
+    g->setVisible(false);
+    EXPECT_FALSE(a->internalVisible());
+    EXPECT_FALSE(b->internalVisible());
+    EXPECT_TRUE(c->internalVisible());
+    hud->dispose();
+}

@@ -1,0 +1,134 @@
+// What the frame keeps between frames: the cached active state of the hierarchy, the lists
+// of components that update, hooks and timers run in place while they add and remove.
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/engine/WallClock.h"
+#include "platform/ui/TimerService.h"
+#include "support/World.h"
+
+using colony::test::World;
+
+namespace {
+
+struct Counting : engine::Component {
+    int updates = 0, lates = 0;
+    void update() override { ++updates; }
+    void lateUpdate() override { ++lates; }
+};
+struct Quiet : engine::Component {};
+
+bool walkedActive(const engine::GameObject* g) {
+    for (const engine::GameObject* p = g; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return g->alive();
+}
+
+}  // namespace
+
+TEST_F(World, ActiveInHierarchyFollowsActivationAndReparenting) {
+    auto* a = engine::GameObject::create("a");
+    auto* b = engine::GameObject::create("b", a);
+    auto* c = engine::GameObject::create("c", b);
+    auto* d = engine::GameObject::create("d");
+    auto* e = engine::GameObject::create("e", d);
+    std::vector<engine::GameObject*> all{a, b, c, d, e};
+    auto check = [&](const char* step) {
+        for (auto* g : all) EXPECT_EQ(g->activeInHierarchy(), walkedActive(g)) << step << " " << g->name();
+    };
+    check("start");
+    b->setActive(false);
+    check("b off");
+    c->transform().setParent(&e->transform());
+    check("c under e");
+    d->setActive(false);
+    check("d off");
+    c->setActive(false);
+    d->setActive(true);
+    check("c off, d on");
+    c->transform().setParent(&a->transform());
+    c->setActive(true);
+    check("c back under a");
+    auto* f = engine::GameObject::create("f", b);  // made under an inactive parent
+    all.push_back(f);
+    check("f under b");
+    b->transform().setParent(nullptr);
+    b->setActive(true);
+    check("b root, on");
+}
+
+TEST_F(World, UpdatesReachOnlyActiveComponentsThatHaveThem) {
+    auto* go = engine::GameObject::create("go");
+    auto* counting = go->addComponent<Counting>();
+    go->addComponent<Quiet>();
+    frames(3);
+    EXPECT_EQ(counting->updates, 3);  // started and updated in the first frame
+    go->setActive(false);
+    frames(2);
+    EXPECT_EQ(counting->updates, 3);
+    go->setActive(true);
+    auto* later = go->addComponent<Counting>();
+    frames(2);
+    EXPECT_EQ(counting->updates, 5);
+    EXPECT_EQ(counting->lates, 5);
+    EXPECT_EQ(later->updates, 2);
+    engine::destroy(counting);
+    frames(2);
+    EXPECT_EQ(later->updates, 4);
+}
+
+TEST_F(World, HooksAddedOrRemovedDuringTheirPass) {
+    auto* host = engine::Host::current();
+    std::vector<std::string> calls;
+    int first = 0, second = 0, added = 0;
+    first = host->addHook(engine::Phase::EndOfFrame, [&] {
+        calls.push_back("first");
+        host->removeHook(second);
+        host->removeHook(first);  // itself, while it runs
+        // Enough hooks that the storage grows while this one runs.
+        for (int i = 0; i < 64; ++i) added = host->addHook(engine::Phase::EndOfFrame, [&calls] { calls.push_back("new"); });
+    });
+    second = host->addHook(engine::Phase::EndOfFrame, [&] { calls.push_back("second"); });
+    frames(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    frames(1);
+    EXPECT_EQ(calls.size(), 65u);
+    host->removeHook(added);
+    frames(1);
+    EXPECT_EQ(calls.size(), 65u + 63u);
+}
+
+TEST_F(World, TimerCallbacksRunInPlaceWhileAddingAndRemoving) {
+    ui::TimerService timers;
+    std::vector<int> fired;
+    ui::TimerService::Handle self = 0;
+    self = timers.add(0, 0, [&] {
+        fired.push_back(0);
+        timers.remove(self);
+        for (int i = 1; i <= 100; ++i) timers.add(0, 1, [&fired, i] { fired.push_back(i); });
+        fired.push_back(-1);  // still running after its entry was removed and the storage grew
+    });
+    timers.tick(0.1f);
+    EXPECT_EQ(fired, (std::vector<int>{0, -1}));
+    EXPECT_EQ(timers.count(), 100u);
+    timers.tick(0.1f);
+    EXPECT_EQ(fired.size(), 102u);
+    EXPECT_EQ(timers.count(), 0u);
+}
+
+TEST_F(World, SystemClockReadsLocalTime) {
+    engine::WallClock::useSystem();
+    for (int i = 0; i < 3; ++i) {
+        const int64_t before = engine::WallClock::nowTicks();
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        const int64_t expected = engine::WallClock::fromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                                             local.tm_hour, local.tm_min, local.tm_sec);
+        const int64_t after = engine::WallClock::nowTicks();
+        EXPECT_GE(after, before);
+        EXPECT_LE(std::llabs(before - expected), 2 * engine::WallClock::kTicksPerSecond);
+    }
+}

@@ -4,11 +4,13 @@
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
+#include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrGame.h"
 #include "game/ui/hud/CustomNumberScript.h"
+#include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/carryUnlockAreaScript.h"
@@ -69,6 +71,15 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 last = coins;
             };
         },
+        // diamonds
+        [] {
+            return [last = int64_t(-1)](const std::function<void(std::string)>& emit) mutable {
+                if (!mItem::Inst) return;
+                const int64_t n = mItem::Inst->getItemCountIgnoreAdapt("1");
+                if (last >= 0 && n != last) emit("diamonds " + std::to_string(last) + " -> " + std::to_string(n));
+                last = n;
+            };
+        },
         // the main ant's stack
         [] {
             return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
@@ -95,6 +106,33 @@ void GameTimeline::start() {
     D::RegisterCommonEvent(BASE_MSG::MSG_UNLOCK_NEW_BUIDING, [this](const std::any& e) {
         if (const auto* id = std::any_cast<std::string>(&e)) add("room " + *id + " unlocked");
     });
+    D::RegisterCommonEvent(BASE_MSG::MSG_MAIN_ROLE_RECEIVE_MONEY, [this](const std::any& e) {
+        if (const auto* n = std::any_cast<int64_t>(&e)) add("coins received " + std::to_string(*n));
+        if (const auto* n = std::any_cast<int32_t>(&e)) add("coins received " + std::to_string(*n));
+    });
+    for (const char* id : {BASE_MSG::MSG_PAUSE_STAGE, BASE_MSG::MSG_RESUME_STAGE}) {
+        const std::string what = id == BASE_MSG::MSG_PAUSE_STAGE ? "stage paused: " : "stage resumed: ";
+        D::RegisterCommonEvent(id, [this, what](const std::any& e) {
+            if (const auto* reason = std::any_cast<std::string>(&e)) add(what + *reason);
+        });
+    }
+    const std::pair<const char*, const char*> grandfathers[] = {
+        {BASE_MSG::MSG_SCENE_SHOW_GRAND_FATHER, "grandfather shown"},
+        {BASE_MSG::MSG_SCENE_HIDE_GRAND_FATHER, "grandfather leaves"},
+        {BASE_MSG::MSG_SCENE_SHOW_GRAND_FATHER_CHEST, "chest grandfather shown"},
+        {BASE_MSG::MSG_SCENE_HIDE_GRAND_FATHER_CHEST, "chest grandfather leaves"},
+        {BASE_MSG::MSG_SCENE_SHOW_GRAND_FATHER_DIAMOND, "diamond grandfather shown"},
+        {BASE_MSG::MSG_SCENE_HIDE_GRAND_FATHER_DIAMOND, "diamond grandfather leaves"},
+    };
+    for (const auto& [id, text] : grandfathers) {
+        D::RegisterCommonEvent(id, [this, text = std::string(text)](const std::any& e) {
+            const auto* c = std::any_cast<engine::Ref<AdGrandfatherBase>>(&e);
+            const AdGrandfatherBase* g = c ? c->get() : nullptr;
+            if (!g) return add(text);
+            const engine::Vector3 p = g->transform().position();
+            add(text + " at " + Format::format("{0:F1},{1:F1}", p.x, p.z));
+        });
+    }
     D::RegisterCommonEvent(BASE_MSG::MSG_ROLE_TYPE_DEAD, [this](const std::any& e) {
         const auto* ids = std::any_cast<std::vector<std::string>>(&e);
         if (!ids || ids->empty()) return;

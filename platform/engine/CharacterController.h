@@ -2,7 +2,7 @@
 // Character controller: a capsule that moves its object by move(delta). There are no
 // obstacles in this world: move adds the displacement. Writes to the transform take
 // effect at once (the controller keeps no position of its own). For contacts it is a
-// collider that meets triggers only.
+// collider that meets triggers and solid colliders, but no other controller.
 #include "platform/engine/Collider.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ public:
     int moveCount() const { return moveCount_; }
 
     WorldShape worldShape() const override { return capsuleShape(transform(), center, radius, height, 1); }
-    bool solidContacts() const override { return false; }
+    bool isController() const override { return true; }
     const FieldList* templateFields() const override;
 
 private:

@@ -5,7 +5,8 @@
 // world positions. A collider takes part while it is enabled and its object is active.
 //   - A pair with at least one trigger gives onTriggerEnter / onTriggerStay (every later
 //     frame while they overlap) / onTriggerExit; two solid colliders give
-//     onCollisionEnter / onCollisionExit. Character controllers meet triggers only.
+//     onCollisionEnter / onCollisionExit. Character controllers meet triggers and solid
+//     colliders (a coin lying on the ground), never another controller.
 //   - Each collider pair is its own contact: an object with two colliders entering a
 //     volume enters twice.
 //   - Callbacks go to every live component of both objects (disabled components too),
@@ -57,6 +58,8 @@ public:
     Bounds bounds() const { return worldShape().bounds; }
     // Takes part in solid-solid contacts.
     virtual bool solidContacts() const { return true; }
+    // A character controller: two of them never meet each other.
+    virtual bool isController() const { return false; }
     // Hit of the ray within maxDistance; false when missed or starting inside.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
     bool overlaps(const Collider& other) const { return shapesOverlap(worldShape(), other.worldShape()); }

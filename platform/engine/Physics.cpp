@@ -156,7 +156,9 @@ void Physics::contactPass() {
             if (layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && !(layerMasks_[layerA] & (1u << layerB)))
                 continue;
             bool trigger = A.c->isTrigger || B.c->isTrigger;
-            if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts())) continue;
+            if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts() ||
+                             (A.c->isController() && B.c->isController())))
+                continue;
             if (!shapesOverlap(A.shape, B.shape)) continue;
             bool aFirst = A.id < B.id;
             current_.push_back({aFirst ? pairKey(A.id, B.id) : pairKey(B.id, A.id), aFirst ? A.c : B.c,

@@ -1,7 +1,10 @@
 // Plays content/scripts/first-rooms.txt on the real game from a fresh save, as the runner
 // does: the guide's first rows, the dig labels of 8001, the trash can, the build time and
-// room 8002 dug open.
+// room 8002 dug open; then the coin room, the coin box, the diamond pick-up, the skin spot
+// and the grandfathers.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -89,6 +92,56 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->findInDescendants("Building_8001_IncubateDig"), nullptr);
     EXPECT_NE(map->findInDescendants("Building_8002_EnemyRoad"), nullptr);
+
+    // The coin room: one touch flies its three coins of 5, each credited on arrival, and
+    // the total is announced once. The coin box outside any room credits nothing.
+    std::vector<double> received;
+    int fives = 0;
+    for (const auto& e : timeline.entries()) {
+        if (e.text.rfind("coins received ", 0) == 0) {
+            EXPECT_EQ(e.text, "coins received 15");
+            received.push_back(e.t);
+        }
+        if (e.t > ready + 50 && e.t < ready + 53 && e.text.rfind("coins ", 0) == 0 &&
+            e.text.rfind("coins received", 0) != 0) {
+            const auto arrow = e.text.find(" -> ");
+            EXPECT_EQ(std::stoll(e.text.substr(arrow + 4)) - std::stoll(e.text.substr(6, arrow - 6)), 5) << e.text;
+            ++fives;
+        }
+    }
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(fives, 3);
+    EXPECT_EQ(map->findInDescendants("CoinBox")->childCount(), 0) << "its coins flew to the ant";
+    // The diamond pick-up and the skin spot: paused, and resumed as its dialog cannot open.
+    int diamondSteps = 0;
+    for (const auto& e : timeline.entries())
+        if (e.text.rfind("diamonds ", 0) == 0) {
+            const auto arrow = e.text.find(" -> ");
+            EXPECT_EQ(std::stoll(e.text.substr(arrow + 4)) - std::stoll(e.text.substr(9, arrow - 9)), 1) << e.text;
+            EXPECT_GT(e.t, ready + 56);
+            ++diamondSteps;
+        }
+    EXPECT_EQ(diamondSteps, 1);
+    const double paused = at("stage paused: ad_drive_trigger", ready + 58);
+    ASSERT_GT(paused, 0);
+    EXPECT_LT(at("stage resumed: ad_drive_trigger", paused) - paused, 0.1);
+
+    // The chest grandfather comes about 50 s after the map is ready within 12 units of the
+    // ant, and leaves 30 s later.
+    double shown = -1, left = -1;
+    for (const auto& e : timeline.entries()) {
+        if (shown < 0 && e.text.rfind("chest grandfather shown at ", 0) == 0) {
+            shown = e.t;
+            const std::string at = e.text.substr(27);
+            const float x = std::stof(at.substr(0, at.find(','))), z = std::stof(at.substr(at.find(',') + 1));
+            EXPECT_LE(std::abs(x + 1.2f), 12);
+            EXPECT_LE(std::abs(z + 3.5f), 12);
+        }
+        if (shown > 0 && left < 0 && e.text.rfind("chest grandfather leaves", 0) == 0) left = e.t;
+    }
+    ASSERT_GT(shown, 0);
+    EXPECT_NEAR(shown - ready, 50, 5.5);
+    EXPECT_NEAR(left - shown, 30, 0.2);
 }
 
 TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {

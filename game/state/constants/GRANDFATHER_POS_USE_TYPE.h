@@ -1,5 +1,7 @@
 #pragma once
-// What occupies a grandfather spawn point (mgrGame grandFatherPosUsedDict).
+// The kinds that take grandfather spots: mgrGame::grandFatherPosUsedDict maps a kind to
+// the index of the spot it last took (grandfatherHolderScript::holderPosXZList); only the
+// grandfather kinds (1, 4, 5) write it.
 #include <cstdint>
 
 struct GRANDFATHER_POS_USE_TYPE {

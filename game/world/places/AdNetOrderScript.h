@@ -1,7 +1,7 @@
 #pragma once
 // An order of required steps and rewards placed with a map template; the HUD's order card
-// (CustomAdNetOrderInfo) shows it. Declared ahead with its records and the step counter;
-// the arrival effect comes with the places' own work.
+// (CustomAdNetOrderInfo) shows it. No code of the game creates an order; showInEffect plays
+// the arrival effect for 3 s.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -9,6 +9,9 @@
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "framework/core/Timer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Component.h"
 
 struct AdNetOrderStepInfo {
@@ -52,6 +55,8 @@ struct AdNetOrderGenDataInfo {
 
 class AdNetOrderScript : public engine::Component {
 public:
+    static constexpr float IN_EFFECT_DUR = 3.0f;
+
     const std::optional<AdNetOrderGenDataInfo>& getOrderInfo() const { return orderDataInfo; }
     // The step map when the order exists and has steps, else null.
     const AdNetOrderStepMap* getNeedItemInfo() const {
@@ -66,5 +71,13 @@ public:
         MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_AD_NET_ORDER_CHANGED);
     }
 
+    // The arrival effect: shown and restarted, hidden 3 s later.
+    void showInEffect();
+    void regenItem() {}
+
     std::optional<AdNetOrderGenDataInfo> orderDataInfo;
+    engine::Ref<engine::GameObject> inEffObject;
+    Timer::Ptr inEffCloseTimer;
+
+    const engine::FieldList* templateFields() const override;
 };

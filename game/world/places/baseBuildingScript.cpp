@@ -124,7 +124,8 @@ void baseBuildingScript::loadOneAssistant(eggDropHoleScript* scriptDrop) {
 
 const engine::FieldList& baseBuildingScript::baseFieldList() {
     static const engine::FieldList f{engine::field("initBuildingId", &baseBuildingScript::initBuildingId),
-                                     engine::field("unlockObject", &baseBuildingScript::unlockObject)};
+                                     engine::field("unlockObject", &baseBuildingScript::unlockObject),
+                                     engine::field("qianObjectList", &baseBuildingScript::qianObjectList)};
     return f;
 }
 

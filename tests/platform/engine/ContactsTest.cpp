@@ -143,24 +143,33 @@ TEST_F(Contacts, CallbacksThatDisableTheOtherStopItsDelivery) {
     EXPECT_FALSE(b->getComponent<engine::SphereCollider>()->enabled());
 }
 
-TEST_F(Contacts, LayersSetApartAndControllersMeetTriggersOnly) {
+TEST_F(Contacts, LayersSetApartAndControllersMeetSolidsButNotEachOther) {
     auto* wall = make("wall", {0, 0, 0}, false);
     auto* area = make("area", {0, 0, 0}, true);
     auto* ant = engine::GameObject::create("ant");
     ant->addComponent<engine::CharacterController>()->radius = 0.3f;
     ant->addComponent<ContactProbe>()->out = &events;
+    auto* other = engine::GameObject::create("other");
+    other->addComponent<engine::CharacterController>()->radius = 0.3f;
     auto s = step();
     std::sort(s.begin(), s.end());
-    // The controller touches the trigger only; wall and area touch each other.
-    EXPECT_EQ(s, (Strings{"ant:enter area", "area:enter ant", "area:enter wall", "wall:enter area"}));
+    // Each controller touches the trigger and the solid wall (both sides hear the
+    // collision), never the other controller.
+    EXPECT_EQ(s, (Strings{"ant:enter area", "ant:hit wall", "area:enter ant", "area:enter other", "area:enter wall",
+                          "wall:enter area", "wall:hit ant", "wall:hit other"}));
 
     auto& physics = engine::Physics::of(*host);
     area->setLayer(engine::layerFromName("Ground"));
     physics.ignoreLayerCollision(0, engine::layerFromName("Ground"));
     s = step();
     std::sort(s.begin(), s.end());
-    EXPECT_EQ(s, (Strings{"ant:exit area", "area:exit ant", "area:exit wall", "wall:exit area"}));
+    EXPECT_EQ(s, (Strings{"ant:exit area", "area:exit ant", "area:exit other", "area:exit wall", "wall:exit area"}));
     EXPECT_TRUE(physics.getIgnoreLayerCollision(engine::layerFromName("Ground"), 0));
+    // Apart, both sides of the controller's collision hear the exit.
+    ant->transform().setPosition({5, 0, 0});
+    s = step();
+    std::sort(s.begin(), s.end());
+    EXPECT_EQ(s, (Strings{"ant:part wall", "wall:part ant"}));
     (void)wall;
 }
 

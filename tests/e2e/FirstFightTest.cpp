@@ -67,14 +67,13 @@ TEST_F(FirstFight, TheStandingAntBeatsTheLevelZeroBeetlesDissectsThemAndTakesThe
     EXPECT_GT(at("ant stack: 7003 7003", second), second);
     EXPECT_GT(at("guide row 220 completed", second), second);
     EXPECT_EQ(GameTimeline::antStack(), "7003 7003");
-    // The ant won, hurt but alive.
+    // The ant won, hurt but alive (the script walks it on to the coins afterwards).
     stageBase* stage = mgrGame::currStageBase.get();
     ASSERT_NE(stage, nullptr);
     playerScript* ant = stage->mainRoleScript.get();
     ASSERT_NE(ant, nullptr);
     EXPECT_GT(ant->currHp(), 0);
     EXPECT_LT(ant->currHp(), ant->totalHp());
-    EXPECT_GE(ant->transform().position().z, 0.1f);
 }
 
 }  // namespace

@@ -93,24 +93,27 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     EXPECT_NE(map->findInDescendants("Building_8001_IncubateDig"), nullptr);
     EXPECT_NE(map->findInDescendants("Building_8002_EnemyRoad"), nullptr);
 
-    // The coin room: one touch flies its three coins of 5, each credited on arrival, and
-    // the total is announced once. The coin box outside any room credits nothing.
+    // The coin room: one touch flies its three coins of 5, credited as they arrive (coins
+    // landing in one frame show as one step), and the total is announced once. The coin box
+    // outside any room credits nothing.
     std::vector<double> received;
-    int fives = 0;
+    int64_t credited = 0;
     for (const auto& e : timeline.entries()) {
-        if (e.text.rfind("coins received ", 0) == 0) {
+        // Earlier receipts are the fight's rewards.
+        if (e.t > ready + 50 && e.text.rfind("coins received ", 0) == 0) {
             EXPECT_EQ(e.text, "coins received 15");
             received.push_back(e.t);
         }
         if (e.t > ready + 50 && e.t < ready + 53 && e.text.rfind("coins ", 0) == 0 &&
             e.text.rfind("coins received", 0) != 0) {
             const auto arrow = e.text.find(" -> ");
-            EXPECT_EQ(std::stoll(e.text.substr(arrow + 4)) - std::stoll(e.text.substr(6, arrow - 6)), 5) << e.text;
-            ++fives;
+            const int64_t step = std::stoll(e.text.substr(arrow + 4)) - std::stoll(e.text.substr(6, arrow - 6));
+            EXPECT_EQ(step % 5, 0) << e.text;
+            credited += step;
         }
     }
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(fives, 3);
+    EXPECT_EQ(credited, 15);
     EXPECT_EQ(map->findInDescendants("CoinBox")->childCount(), 0) << "its coins flew to the ant";
     // The diamond pick-up and the skin spot: paused, and resumed as its dialog cannot open.
     int diamondSteps = 0;
@@ -141,7 +144,9 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     }
     ASSERT_GT(shown, 0);
     EXPECT_NEAR(shown - ready, 50, 5.5);
-    EXPECT_NEAR(left - shown, 30, 0.2);
+    // 30 s, or later when the ant stands in its area then and steps out afterwards.
+    EXPECT_GE(left - shown, 29.8);
+    EXPECT_LT(left - shown, 45);
 }
 
 TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {

@@ -80,10 +80,10 @@ void readMap(const Json& root, const char* table, std::optional<db_d::MapBase<st
     X(timber_score_exchange_db) X(town_building_db) X(ui_statis_button_db) X(ui_statis_duration_db)
 #define DB_MAP_TABLES(X) DB_MAP_TABLES_1(X) DB_MAP_TABLES_2(X) DB_MAP_TABLES_3(X) DB_MAP_TABLES_4(X)
 
-// The parts, read in this order; the last also reads the tables of other shapes.
-void readPart1(const Json& root, AllDbType& all, const KeyOrder* order);
-void readPart2(const Json& root, AllDbType& all, const KeyOrder* order);
-void readPart3(const Json& root, AllDbType& all, const KeyOrder* order);
-void readPart4(const Json& root, AllDbType& all, const KeyOrder* order);
+// The four groups of tables, read in this order; the last also reads the tables of other shapes.
+void readTables1(const Json& root, AllDbType& all, const KeyOrder* order);
+void readTables2(const Json& root, AllDbType& all, const KeyOrder* order);
+void readTables3(const Json& root, AllDbType& all, const KeyOrder* order);
+void readTables4(const Json& root, AllDbType& all, const KeyOrder* order);
 
 }  // namespace db::read

@@ -52,10 +52,10 @@ std::unique_ptr<AllDbType> AllDbType::fromJson(const engine::Json& root, const K
         engine::Log::error("[cfg] the configuration is not a JSON object");
         return all;
     }
-    read::readPart1(root, *all, order);
-    read::readPart2(root, *all, order);
-    read::readPart3(root, *all, order);
-    read::readPart4(root, *all, order);
+    read::readTables1(root, *all, order);
+    read::readTables2(root, *all, order);
+    read::readTables3(root, *all, order);
+    read::readTables4(root, *all, order);
     return all;
 }
 

@@ -2,7 +2,7 @@
 
 namespace db::read {
 
-void readPart2(const Json& root, AllDbType& all, const KeyOrder* order) {
+void readTables2(const Json& root, AllDbType& all, const KeyOrder* order) {
 #define DB_READ_MAP(t) readMap(root, #t, all.t, order);
     DB_MAP_TABLES_2(DB_READ_MAP)
 #undef DB_READ_MAP

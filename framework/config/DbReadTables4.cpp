@@ -71,7 +71,7 @@ void readPanelEvents(const Json& root, std::optional<db_d::view_method_call_poin
 
 }  // namespace
 
-void readPart4(const Json& root, AllDbType& all, const KeyOrder* order) {
+void readTables4(const Json& root, AllDbType& all, const KeyOrder* order) {
 #define DB_READ_MAP(t) readMap(root, #t, all.t, order);
     DB_MAP_TABLES_4(DB_READ_MAP)
 #undef DB_READ_MAP

@@ -2,7 +2,7 @@
 
 namespace db::read {
 
-void readPart3(const Json& root, AllDbType& all, const KeyOrder* order) {
+void readTables3(const Json& root, AllDbType& all, const KeyOrder* order) {
 #define DB_READ_MAP(t) readMap(root, #t, all.t, order);
     DB_MAP_TABLES_3(DB_READ_MAP)
 #undef DB_READ_MAP

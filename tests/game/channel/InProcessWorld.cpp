@@ -10,8 +10,8 @@
 
 namespace colony::test {
 
-void InProcessWorld::startChannel(const std::string& tables) {
-    MavConfig::setOverride("s_sdk_module_list", "MavModuleDemo");
+void InProcessWorld::startChannel(const std::string& tables, const std::string& modules) {
+    MavConfig::setOverride("s_sdk_module_list", modules);
     db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(tables));
     SdkBridge::init();
     FileRecord::init(nullptr);
@@ -23,7 +23,8 @@ void InProcessWorld::startChannel(const std::string& tables) {
     bool ready = false;
     mgrSdk::setVersion();
     mgrSdk::waitForStartup([&] { ready = true; });
-    ASSERT_TRUE(until([&] { return ready; }, 20)) << log->dump();
+    // The remote configuration answers from another thread.
+    ASSERT_TRUE(pumpUntil([&] { return ready; }, 20)) << log->dump();
 }
 
 bool InProcessWorld::until(const std::function<bool()>& done, float limit) {

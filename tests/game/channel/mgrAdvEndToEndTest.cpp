@@ -1,4 +1,4 @@
-#include "support/World.h"
+#include "InProcessWorld.h"
 
 #include "framework/config/db.h"
 #include "framework/config/tez_db.h"
@@ -18,32 +18,17 @@ namespace colony::test {
 namespace {
 
 // An ad point played from the game through the in-process SDK.
-class AdPointRoad : public World {
+class AdPointRoad : public InProcessWorld {
 protected:
-    bool until(const std::function<bool()>& done, float limit) {
-        for (float t = 0; t < limit && !done(); t += 0.05f) seconds(0.05f);
-        return done();
-    }
     // The game's channel side on the in-process SDK with the given modules, started and
     // past "/c/setVersion"; one video point "v_e2e" on slot "slot_1".
     void startGame(const std::string& modules) {
-        MavConfig::setOverride("s_sdk_module_list", modules);
         MavConfig::setOverride("i_sdk_log_mode", 1);
-        db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(R"({"adv_db": {
+        startChannel(R"({"adv_db": {
             "v_e2e": {"advName": "v_e2e", "advId": "slot_1", "advType": "video", "defaultRate": 100,
-                      "tezCountKey": "ad_video_counts", "tezCountIndex": 0}}})"));
-        SdkBridge::init();
-        FileRecord::init(nullptr);
-        auto* entry = engine::GameObject::create("Main");
-        entry->setPersistent(true);
-        entry->addComponent<mgrSdk>();
-        entry->addComponent<mgrAdv>();
-        ASSERT_TRUE(until([] { return SdkBridge::isAllowStartGame(); }, 10)) << log->dump();
-        bool ready = false;
-        mgrSdk::setVersion();
-        mgrSdk::waitForStartup([&] { ready = true; });
-        // The remote configuration answers from another thread.
-        ASSERT_TRUE(pumpUntil([&] { return ready; }, 20)) << log->dump();
+                      "tezCountKey": "ad_video_counts", "tezCountIndex": 0}}})",
+                     modules);
+        if (HasFatalFailure()) return;
         db::tez_db::ad_video_counts = {5};
         mgrAdv::hotfixTez();
         MavEventDispatcher::RegisterCommonEvent("ADV_SHOW_SUC", [this](const std::any& p) {

@@ -8,6 +8,7 @@
 #include "framework/view/Director.h"
 #include "game/startup/ScriptPlayer.h"
 #include "game/state/mItem.h"
+#include "game/state/mgrGame.h"
 #include "game/state/mgrGuide.h"
 #include "game/state/mgrSign.h"
 #include "game/ui/dialogs/PanelDialog.h"
@@ -15,7 +16,10 @@
 #include "game/ui/dialogs/PanelItemGet.h"
 #include "game/ui/dialogs/PanelSetting.h"
 #include "game/ui/dialogs/PanelSign.h"
+#include "game/ui/hud/CustomJoyStick.h"
 #include "game/ui/hud/PanelGame.h"
+#include "game/world/actors/JoyStick.h"
+#include "platform/ui/Root.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Controller.h"
@@ -92,10 +96,11 @@ TEST_F(SignSettingsEndToEnd, AReturningPlayerSignsInFromTheStartUpChainTakesTheN
     host->runUntil([] { return Director::findPanel<PanelSign>() == nullptr; }, 120);
     EXPECT_EQ(Director::findPanel<PanelSign>(), nullptr);
     EXPECT_EQ(engine::Time::timeScale(), 1);
-    frames(2);
+    seconds(1.5f);  // the HUD's one-second refresh runs again
+    ASSERT_TRUE(hud()->buttonSign->visible()) << "the hub still offers the sign-in";
     ui::Controller* badge = hud()->buttonSign->getController("badge");
     ASSERT_NE(badge, nullptr);
-    EXPECT_EQ(badge->selectedIndex(), 0) << "the hub is re-evaluated: nothing due";
+    EXPECT_EQ(badge->selectedIndex(), 0) << "nothing due any more";
 }
 
 TEST_F(SignSettingsEndToEnd, TheSettingsButtonPausesTheGameAndTheExchangeSendsTheTypedCode) {
@@ -120,20 +125,38 @@ TEST_F(SignSettingsEndToEnd, TheSettingsButtonPausesTheGameAndTheExchangeSendsTh
 }
 
 TEST_F(SignSettingsEndToEnd, ANewPlayerSeesTheFirstGuidesTipAndATapOnTheOverlaySendsTheGuideMessage) {
-    bootToHud();
+    boot();
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(host->runUntil([this] { return hud() && hud()->isLoaded(); }, 60 * 30));
+    // The first main stage guide runs, as the stage's guide pointer sets it for a new game.
+    ASSERT_TRUE(mgrGame::startStageGuide(200));
     answerSdkDialogs();
     std::vector<std::string> msgs;
     MavEventDispatcher::RegisterCommonEvent(mgrGuide::MSG_GUIDE_EVENT, [&msgs](const std::any& e) {
         if (const auto* s = MavEventDispatcher::payloadAs<std::string>(e)) msgs.push_back(*s);
     });
     PanelGuide* guide = loaded<PanelGuide>(60 * 30);
-    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(guide, nullptr) << "guide [" << mgrGuide::curExecutingGuideId << "] " << log->dump().substr(0, 20000);
     frames(30);
     ASSERT_TRUE(guide->comGuideTip->visibleOnStage());
     EXPECT_EQ(guide->labelContent->text(), "拖动摇杆移动蚂蚁队长");
+
     ASSERT_TRUE(tap(guide, "CC_comGuideTip", 2));
     EXPECT_NE(std::find(msgs.begin(), msgs.end(), "clickGuideMask"), msgs.end());
+
+    // The stick stays reachable under the overlay (the ant itself stands still while a
+    // guide runs, so the walk is the joystick test's, without a guide).
+    ASSERT_NE(Director::findPanel<PanelGuide>(), nullptr);
+    CustomJoyStick* stick = hud()->joystick.get();
+    ASSERT_NE(stick, nullptr);
+    const engine::Vector2 centre = stick->localToGlobal({stick->width() * 0.5f, stick->height() * 0.5f});
+    ui::Node* hit = ui::Root::inst().hit(centre);
+    EXPECT_TRUE(hit && (hit == stick || stick->isAncestorOf(hit))) << (hit ? hit->name() : "nothing");
+    engine::Input::pointerDown(ui::Root::stageToScreen(centre));
+    frames(1);
+    EXPECT_TRUE(JoyStick::activeDir);
+    engine::Input::pointerUp(ui::Root::stageToScreen(centre));
+    frames(2);
 }
 
 TEST_F(SignSettingsEndToEnd, TheExitKeysDialogIsDeclinedByItsNoWithoutEndingTheGame) {

@@ -119,6 +119,8 @@ protected:
     // Closes a dialog through the Director (its own buttons come with its issue).
     template <class P>
     void closeDialog() {
+        // A dialog with a preload step may still be loading.
+        host->runUntil([] { return Director::findPanel<P>() && Director::findPanel<P>()->isLoaded(); }, 120);
         P* p = Director::findPanel<P>();
         ASSERT_NE(p, nullptr);
         Director::closePanel(p);

@@ -9,6 +9,9 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/Node.h"
 
+// What a step's mask does (PanelGuideContext::maskType and type).
+enum class E_GUIDE_MASK_TYPE : int32_t { mask_click = 0, mask_noclick = 1, nomask_click = 2, nomask_noclick = 3 };
+
 struct PanelGuideContext {
     // The node to highlight; may be null.
     engine::Ref<ui::Node> target;
@@ -22,5 +25,5 @@ struct PanelGuideContext {
     int32_t type = 0;
     float tipDelayTime = 0;
     bool bScene = false;
-    int32_t maskType = 0;
+    int32_t maskType = 0;  // an E_GUIDE_MASK_TYPE
 };

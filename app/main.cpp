@@ -22,6 +22,7 @@
 #include "game/startup/ScriptPlayer.h"
 #include "game/state/mItem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/net/Http.h"
 #include "platform/ui/Probe.h"
@@ -165,6 +166,12 @@ int main(int argc, char** argv) {
 
     if (fresh || recordText) GameBoot::useRecord(recordText);
 
+    // Save record and store writes reach the disk on the file writer's thread; leaving main
+    // waits for the last of them (the guard ends after the host).
+    struct WriterRun {
+        WriterRun() { engine::FileWriter::start(); }
+        ~WriterRun() { engine::FileWriter::stop(); }
+    } writerRun;
     engine::Host host;
     GameBoot::startFrameClock();
     if (seed) engine::Random::seed(*seed);

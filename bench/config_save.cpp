@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -12,8 +13,14 @@
 #include "framework/config/db.h"
 #include "framework/save/FileRecord.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/FileWriter.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/StaticReset.h"
+#include "sdk/core/MavModuleDemo.h"
 #include "sdk/core/MavSdkMiddleware.h"
+#include "sdk/core/MavStorageManager.h"
 
 namespace {
 
@@ -122,19 +129,84 @@ void BM_LoadAndDeriveConfig(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndDeriveConfig)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeAndWriteSaveRecord(benchmark::State& state) {
+// A record of thirty-five owners with JSON texts of their state, about 200 KB in all, in a
+// fresh folder. Returns the folder.
+std::filesystem::path makeSaveRecord() {
     engine::Log::setConsole(false);
     auto dir = std::filesystem::temp_directory_path() / "colony-bench-save";
     std::filesystem::create_directories(dir);
     engine::Application::setPersistentDataPath(dir.string());
     FileRecord::RECORD_DATA_FILE = FileRecord::RECORD_FILE_NAME;
     FileRecord::record = FileRecord::Record{{"__age__", "0"}, {"__version__", "1"}, {"__files__", ""}};
-    // Thirty owners with JSON texts of their state, about 200 KB in all.
     for (int k = 0; k < 35; ++k) {
         Json state = Json::object();
         for (int i = 0; i < 110; ++i) state["building_" + std::to_string(i)] = {{"level", i}, {"time", 1700000000000LL + i}};
         (*FileRecord::record)["mgr" + std::to_string(k)] = state.dump();
     }
+    return dir;
+}
+
+void BM_EncodeSaveRecord(benchmark::State& state) {
+    auto dir = makeSaveRecord();
+    size_t bytes = FileRecord::encodeRecord().size();
+    for (auto _ : state) benchmark::DoNotOptimize(FileRecord::encodeRecord());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    FileRecord::reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_EncodeSaveRecord)->Unit(benchmark::kMillisecond);
+
+// What a flush of the changed record costs the main thread (wall time of the call, made in
+// a frame as the record's timer makes it; the record changes before every flush), with the
+// file writer's thread (first arg 1) or without (0), into the default file storage (second
+// arg 0) or the runner's in-process store (1). `disk_wait_ms` is the wait for the last
+// write when the run ends.
+void BM_SaveRecordFlushMainThread(benchmark::State& state) {
+    auto dir = makeSaveRecord();
+    if (state.range(0)) engine::FileWriter::start();
+    if (state.range(1)) MavStorageManager::Instance().setStorageDelegate(std::make_shared<MavModuleDemo>());
+    FileRecord::SAVE_SEC_GAP = 0;
+    FileRecord::flush();  // the first try of a run only starts the gap
+    engine::Host host;
+    double seconds = 0, cpuSeconds = 0;
+    auto threadCpu = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    host.addHook(engine::Phase::Input, [&] {
+        auto t0 = std::chrono::steady_clock::now();
+        double c0 = threadCpu();
+        FileRecord::flush();
+        cpuSeconds += threadCpu() - c0;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+    int64_t n = 0;
+    for (auto _ : state) {
+        FileRecord::setData("tick", std::to_string(++n));
+        host.step();
+        state.SetIterationTime(seconds);
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    engine::FileWriter::stop();
+    state.counters["disk_wait_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["KB"] = static_cast<double>(FileRecord::encodeRecord().size()) / 1024;
+    state.counters["main_cpu_ms"] = cpuSeconds * 1000 / static_cast<double>(state.iterations());
+    engine::MainThread::clear();
+    engine::StaticReset::resetAll();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveRecordFlushMainThread)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+void BM_EncodeAndWriteSaveRecord(benchmark::State& state) {
+    auto dir = makeSaveRecord();
     size_t bytes = FileRecord::encodeRecord().size();
     for (auto _ : state) {
         std::string text = FileRecord::encodeRecord();

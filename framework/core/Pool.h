@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -58,7 +59,7 @@ public:
     }
     template <class T>
     void put(T obj) {
-        typeStack<T>().push_back(std::any(std::move(obj)));
+        typeStack<T>().push(std::any(std::move(obj)), nullptr);
     }
     template <class T>
     void clear(const std::function<void(T)>& onClear) {
@@ -76,11 +77,15 @@ public:
         if (key.empty()) return false;
         auto& stack = _pools[key];
         const void* id = pool_detail::Handle<T>::identity(obj);
-        for (auto& e : stack) {
-            const T* held = std::any_cast<T>(&e);
-            if (held && pool_detail::Handle<T>::identity(*held) == id) return false;
+        // Only an object put here before can be on the stack; a ref whose object is gone
+        // (identity null) is compared with every entry.
+        if (!id || stack.putCount(id) > 0) {
+            for (auto& e : stack.items) {
+                const T* held = std::any_cast<T>(&e);
+                if (held && pool_detail::Handle<T>::identity(*held) == id) return false;
+            }
         }
-        stack.push_back(std::any(std::move(obj)));
+        stack.push(std::any(std::move(obj)), id);
         return true;
     }
     template <class T>
@@ -92,12 +97,12 @@ public:
     // Objects held under a key (0 for a key never used).
     size_t countByKey(const std::string& key) const {
         auto it = _pools.find(key);
-        return it == _pools.end() ? 0 : it->second.size();
+        return it == _pools.end() ? 0 : it->second.items.size();
     }
     template <class T>
     size_t count() const {
         auto it = _pools.find(typeKey<T>());
-        return it == _pools.end() ? 0 : it->second.size();
+        return it == _pools.end() ? 0 : it->second.items.size();
     }
 
     void debugInfo() {}
@@ -105,7 +110,34 @@ public:
     static void reset();
 
 private:
-    using Stack = std::vector<std::any>;
+    // Entries with the identity each had when put (null for the type stacks), and how
+    // many entries were put with each identity.
+    struct Stack {
+        std::vector<std::any> items;
+        std::vector<const void*> ids;
+        std::unordered_map<const void*, size_t> putIds;
+
+        size_t putCount(const void* id) const {
+            auto it = putIds.find(id);
+            return it == putIds.end() ? 0 : it->second;
+        }
+        void push(std::any item, const void* id) {
+            items.push_back(std::move(item));
+            ids.push_back(id);
+            if (id) ++putIds[id];
+        }
+        std::any pop() {
+            std::any top = std::move(items.back());
+            items.pop_back();
+            const void* id = ids.back();
+            ids.pop_back();
+            if (id) {
+                auto it = putIds.find(id);
+                if (--it->second == 0) putIds.erase(it);
+            }
+            return top;
+        }
+    };
 
     template <class T>
     static std::string typeKey() {
@@ -118,17 +150,13 @@ private:
     }
     template <class T>
     static T pop(Stack& stack, bool autoCreate) {
-        if (stack.empty()) return autoCreate ? pool_detail::Handle<T>::make() : T{};
-        std::any top = std::move(stack.back());
-        stack.pop_back();
-        return std::any_cast<T>(std::move(top));
+        if (stack.items.empty()) return autoCreate ? pool_detail::Handle<T>::make() : T{};
+        return std::any_cast<T>(stack.pop());
     }
     template <class T>
     static void drain(Stack& stack, const std::function<void(T)>& onClear) {
-        while (!stack.empty()) {
-            std::any top = std::move(stack.back());
-            stack.pop_back();
-            T obj = std::any_cast<T>(std::move(top));
+        while (!stack.items.empty()) {
+            T obj = std::any_cast<T>(stack.pop());
             if (onClear) onClear(std::move(obj));
         }
     }

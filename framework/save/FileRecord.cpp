@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/config/tez_db.h"
 #include "framework/core/Tools.h"
 #include "framework/save/RecordText.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
@@ -21,6 +23,12 @@ const bool kReset = engine::StaticReset::add("FileRecord", [] { FileRecord::rese
 
 int64_t localSecond() { return Tools::nowSecond(); }
 double realNow() { return engine::Time::unscaledTime(); }
+
+// Writes of the record started so far; a failed one gives the gap back only when no later
+// one started.
+uint64_t g_writes = 0;
+// Set while the timer step writes.
+bool g_timerWrite = false;
 
 std::optional<int64_t> parseInt(const std::string& s) {
     int64_t v = 0;
@@ -255,20 +263,54 @@ bool FileRecord::tryWrite() {
         return false;
     }
     if (now < *lastSaveRealTime_ + static_cast<double>(SAVE_SEC_GAP)) return false;
-    std::string text = encodeRecord();
-    if (!MavSdkMiddleware::writeFile(RECORD_DATA_FILE, text)) {
-        // The mark stays, so the next step tries again; one line per run of failures.
-        if (!writeFailing_)
-            engine::Log::error("[FileRecord] the record could not be written; it stays marked and is written again");
-        writeFailing_ = true;
-        return false;
-    }
-    if (writeFailing_) engine::Log::info("[FileRecord] the record was written again");
-    writeFailing_ = false;
-    lastSaveRealTime_ = now;
-    lastSaveTime = localSecond();
-    _lastLocalWriteRecordStr = std::move(text);
+    // While the file writer's thread runs, the text is made and written there from a copy of
+    // the record, and the result comes back on the main thread, where a failed write marks
+    // the record again; otherwise all of it happens before the write call returns.
+    struct Pass {
+        std::shared_ptr<const Record> copy;
+        std::string text;
+        bool made = false;
+        bool replaced = false;
+        bool returned = false;
+    };
+    auto pass = std::make_shared<Pass>();
+    if (engine::FileWriter::running()) pass->copy = std::make_shared<const Record>(*record);
+    const bool wasMarked = bNeedFlush;
+    const std::optional<double> before = lastSaveRealTime_;
+    const uint64_t gen = generation_;
+    const uint64_t write = ++g_writes;
+    const bool fromTimer = g_timerWrite;
     bNeedFlush = false;
+    lastSaveRealTime_ = now;
+    auto bytes = [pass] {
+        pass->text = pass->copy ? record_text::encode(*pass->copy, &pass->replaced) : encodeRecord();
+        pass->copy.reset();
+        pass->made = true;
+        return pass->text;
+    };
+    auto done = [pass, wasMarked, before, gen, write, fromTimer](bool written) {
+        if (gen != generation_) return;
+        if (pass->replaced && !warnedUtf8_)
+            engine::Log::warning("[FileRecord] a value holds invalid UTF-8; it is written with the bad bytes replaced");
+        warnedUtf8_ = warnedUtf8_ || pass->replaced;
+        if (!written) {
+            // Marked again, so the next step tries again; one line per run of failures.
+            bNeedFlush = bNeedFlush || wasMarked;
+            if (write == g_writes) lastSaveRealTime_ = before;
+            if (!writeFailing_)
+                engine::Log::error("[FileRecord] the record could not be written; it stays marked and is written again");
+            writeFailing_ = true;
+            return;
+        }
+        if (writeFailing_) engine::Log::info("[FileRecord] the record was written again");
+        writeFailing_ = false;
+        lastSaveTime = localSecond();
+        if (pass->made) _lastLocalWriteRecordStr = std::move(pass->text);
+        // A timer step pushes what it wrote; a write finished later pushes when it is done.
+        if (fromTimer && pass->returned) trySaveCloudStorage(false);
+    };
+    MavSdkMiddleware::writeFileInBackground(RECORD_DATA_FILE, bytes, done);
+    pass->returned = true;
     return true;
 }
 
@@ -280,7 +322,11 @@ void FileRecord::markFlush() { bNeedFlush = true; }
 
 void FileRecord::onTimer() {
     if (!record) return;
-    if (writeEnable && bNeedFlush) tryWrite();
+    if (writeEnable && bNeedFlush) {
+        g_timerWrite = true;
+        tryWrite();
+        g_timerWrite = false;
+    }
     trySaveCloudStorage(false);
 }
 

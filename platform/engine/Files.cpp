@@ -14,14 +14,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
-bool g_failBeforeRename = false;
-bool g_writeFault = false;
+// Read on the writer thread too.
+std::atomic<bool> g_failBeforeRename{false};
+std::atomic<bool> g_writeFault{false};
 constexpr std::string_view kTempMark = ".tmp~";
 
 // The process id stamped in a temporary name, when it has one.
@@ -37,11 +39,13 @@ std::optional<pid_t> tempOwner(const std::string& name) {
 }  // namespace
 
 bool Files::exists(const std::string& path) {
+    FileWriter::waitFor(path);
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
 std::optional<std::string> Files::readText(const std::string& path) {
+    FileWriter::waitFor(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -50,6 +54,8 @@ std::optional<std::string> Files::readText(const std::string& path) {
 }
 
 bool Files::writeAtomic(const std::string& path, const std::string& bytes) {
+    // A queued write of the path is older than this one.
+    FileWriter::waitFor(path);
     fs::path p(path);
     if (p.has_parent_path() && !makeDirs(p.parent_path().string())) return false;
     // A temporary name of its own per write, so it never collides with another file.
@@ -92,6 +98,7 @@ bool Files::writeAtomic(const std::string& path, const std::string& bytes) {
 }
 
 bool Files::remove(const std::string& path) {
+    FileWriter::waitFor(path);
     std::error_code ec;
     return fs::remove(path, ec);
 }

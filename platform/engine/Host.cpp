@@ -262,8 +262,9 @@ void Host::step(float dt) {
     runHooks(Phase::EndOfFrame);
     endOfFrame();
     inFrame_ = false;
-    // The frame's preference changes, in one write.
-    Preferences::flush();
+    // The frame's preference changes, in one write (in the background when the file writer
+    // runs).
+    Preferences::flushInBackground();
 }
 
 void Host::run(float seconds, float dt) {

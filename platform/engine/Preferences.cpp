@@ -1,10 +1,13 @@
 #include "platform/engine/Preferences.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
@@ -23,6 +26,8 @@ PrefState& st() {
     static PrefState s;
     return s;
 }
+// Counts resets, so that a background write's result does not reach a later store.
+uint64_t g_generation = 0;
 std::string prefsPath() { return Files::join(Application::persistentDataPath(), Preferences::FILE_NAME); }
 
 // Keeps the damaged bytes under the first free name "<file>.bad", "<file>.bad.2", ...;
@@ -72,18 +77,40 @@ nlohmann::json& values() {
     return st().values;
 }
 
-std::string encode() {
-    auto& s = st();
+// The file's text; invalid UTF-8 in some value is written with the bad sequences replaced.
+std::string dumpValues(const nlohmann::json& values, bool& replaced) {
     try {
-        return s.values.dump();
+        return values.dump();
     } catch (const nlohmann::json::type_error&) {
-        // Invalid UTF-8 in some value: written with the bad sequences replaced.
-        if (!s.warnedUtf8) {
-            s.warnedUtf8 = true;
-            Log::warning("preferences: a value holds invalid UTF-8; it is written with the bad bytes replaced");
-        }
-        return s.values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        replaced = true;
+        return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
+}
+
+void warnReplaced() {
+    auto& s = st();
+    if (s.warnedUtf8) return;
+    s.warnedUtf8 = true;
+    Log::warning("preferences: a value holds invalid UTF-8; it is written with the bad bytes replaced");
+}
+
+std::string encode() {
+    bool replaced = false;
+    std::string text = dumpValues(st().values, replaced);
+    if (replaced) warnReplaced();
+    return text;
+}
+
+void reportFailed() {
+    auto& s = st();
+    if (!s.failing) Log::error("preferences: cannot write " + prefsPath() + "; the changes are kept and written again");
+    s.failing = true;
+}
+
+void reportWritten() {
+    auto& s = st();
+    if (s.failing) Log::info("preferences: " + prefsPath() + " written again");
+    s.failing = false;
 }
 
 void changed() {
@@ -102,14 +129,48 @@ bool Preferences::flush() {
         return true;
     }
     if (!Files::writeAtomic(prefsPath(), encode())) {
-        if (!s.failing) Log::error("preferences: cannot write " + prefsPath() + "; the changes are kept and written again");
-        s.failing = true;
+        reportFailed();
         return false;
     }
-    if (s.failing) Log::info("preferences: " + prefsPath() + " written again");
-    s.failing = false;
+    reportWritten();
     s.dirty = false;
     return true;
+}
+
+void Preferences::flushInBackground(std::function<void(bool written)> done) {
+    auto& s = st();
+    if (!FileWriter::running() || !s.dirty || Application::persistentDataPath().empty()) {
+        const bool written = flush();
+        if (done) done(written);
+        return;
+    }
+    // The values as they are now; their text is made on the writer thread.
+    struct Pass {
+        nlohmann::json values;
+        bool replaced = false;
+    };
+    auto pass = std::make_shared<Pass>(Pass{s.values});
+    s.dirty = false;
+    const uint64_t gen = g_generation;
+    FileWriter::write(
+        prefsPath(),
+        [pass] {
+            std::string text = dumpValues(pass->values, pass->replaced);
+            pass->values = nullptr;
+            return text;
+        },
+        [pass, gen, done = std::move(done)](bool written) {
+            if (gen == g_generation) {
+                if (pass->replaced) warnReplaced();
+                if (written) {
+                    reportWritten();
+                } else {
+                    st().dirty = true;
+                    reportFailed();
+                }
+            }
+            if (done) done(written);
+        });
 }
 
 bool Preferences::writeFailing() { return st().failing; }
@@ -151,6 +212,9 @@ void Preferences::deleteAll() {
     values() = nlohmann::json::object();
     changed();
 }
-void Preferences::reset() { st() = PrefState{}; }
+void Preferences::reset() {
+    st() = PrefState{};
+    ++g_generation;
+}
 
 }  // namespace engine

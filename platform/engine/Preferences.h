@@ -8,6 +8,7 @@
 // an earlier copy), and the store starts empty. A failed write keeps the changes pending;
 // they are written again at the next end of frame or flush. Texts with invalid UTF-8 are
 // written with the bad sequences replaced.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -28,6 +29,10 @@ struct Preferences {
     // Writes pending changes now. True when nothing is pending afterwards; false when the
     // write failed (the changes stay pending).
     static bool flush();
+    // Writes pending changes on the file writer's thread when it runs (FileWriter), else as
+    // flush() does. `done` gets the result on the main thread. A failed background write
+    // leaves the changes pending again (writeFailing() is then true) for the next flush.
+    static void flushInBackground(std::function<void(bool written)> done = {});
     // The last write failed and its changes are still pending.
     static bool writeFailing();
     // Forgets the loaded values and anything pending (tests; the next read loads the file

@@ -12,8 +12,11 @@ float safeDiv(float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; }
 
 void Transform::detachFromParent() {
     if (!parent_) return;
+    // A child is listed once; the latest attached are the likeliest to leave, so the search
+    // starts from the end.
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    auto it = std::find(sib.rbegin(), sib.rend(), this);
+    if (it != sib.rend()) sib.erase(std::next(it).base());
     parent_ = nullptr;
     owner_->refreshHierarchyActive();
 }

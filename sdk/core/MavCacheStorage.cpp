@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
@@ -103,6 +104,16 @@ bool MavCacheStorage::hook_writeFile(const std::string& file, const std::string&
 
 bool MavCacheStorage::hook_writeFile(const std::string& file, const MavBytes& data) {
     return writeAll(getCacheGamePath(file), std::string(data.begin(), data.end()));
+}
+
+void MavCacheStorage::hook_writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                                 std::function<void(bool)> done) {
+    auto path = getCacheGamePath(file);
+    if (!path) {
+        if (done) done(false);
+        return;
+    }
+    engine::FileWriter::write(*path, std::move(bytes), std::move(done));
 }
 
 void MavCacheStorage::hook_deleteFile(const std::string& file) {

@@ -227,6 +227,13 @@ bool MavModuleDemo::hook_writeFile(const std::string& file, const std::string& d
     return engine::Preferences::flush();
 }
 
+void MavModuleDemo::hook_writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                               std::function<void(bool)> done) {
+    // The text goes into the store now; the store's file is written in the background.
+    engine::Preferences::setString(file, bytes());
+    engine::Preferences::flushInBackground(std::move(done));
+}
+
 void MavModuleDemo::hook_deleteFile(const std::string& file) {
     engine::Preferences::deleteKey(file);
     files_.hook_deleteFile(file);

@@ -29,6 +29,8 @@ public:
     void hook_readFile(const std::string& file, const BytesCallback& callback) override;
     bool hook_writeFile(const std::string& file, const std::string& data) override;
     bool hook_writeFile(const std::string& file, const MavBytes& data) override;
+    void hook_writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                    std::function<void(bool)> done) override;
     void hook_deleteFile(const std::string& file) override;
     std::optional<std::string> hook_readFileSync(const std::string& file) override;
     std::optional<MavBytes> hook_readFileByteSync(const std::string& file) override;

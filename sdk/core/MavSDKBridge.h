@@ -28,6 +28,14 @@ public:
     // False when the file could not be written (the old file stays whole).
     virtual bool writeFile(const std::string& file, const std::string& data) = 0;
     virtual bool writeFile(const std::string& file, const MavBytes& data) = 0;
+    // Writes the text `bytes` makes; `done` gets whether it reached the disk, on the main
+    // thread. This default makes, writes and reports before it returns; back ends with a
+    // background writer may return first (and may then call `bytes` on another thread).
+    virtual void writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                       std::function<void(bool)> done) {
+        const bool written = writeFile(file, bytes());
+        if (done) done(written);
+    }
     virtual void deleteFile(const std::string& file) = 0;
 };
 

@@ -84,6 +84,15 @@ bool MavSdkMiddleware::writeFile(const std::string& file, const std::string& dat
     return checkName("writeFile", file) && sdkBridge().writeFile(file, data);
 }
 
+void MavSdkMiddleware::writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                             std::function<void(bool)> done) {
+    if (!checkName("writeFile", file)) {
+        if (done) done(false);
+        return;
+    }
+    sdkBridge().writeFileInBackground(file, std::move(bytes), std::move(done));
+}
+
 void MavSdkMiddleware::deleteFile(const std::string& file) {
     if (checkName("deleteFile", file)) sdkBridge().deleteFile(file);
 }

@@ -53,6 +53,11 @@ public:
     static void readFile(const std::string& file, const TextCallback& action);
     // False when the file could not be written (or the name is refused).
     static bool writeFile(const std::string& file, const std::string& data);
+    // Writes the text `bytes` makes; `done` gets whether it was written, on the main thread
+    // (a refused name: false at once). Back ends with a background writer return before the
+    // write and may call `bytes` on their writer thread.
+    static void writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                      std::function<void(bool)> done);
     static void deleteFile(const std::string& file);
     static void readFile(const std::string& file, const MavSDKBridge::FileBytesCallback& action);
     // The bytes stored under the game file name, or null when there are none.

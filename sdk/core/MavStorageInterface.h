@@ -21,6 +21,14 @@ public:
     virtual void hook_readFile(const std::string& file, const BytesCallback& callback) = 0;
     virtual bool hook_writeFile(const std::string& file, const std::string& data) = 0;
     virtual bool hook_writeFile(const std::string& file, const MavBytes& data) = 0;
+    // As hook_writeFile, with the result given to `done` on the main thread; this default
+    // writes before it returns, back ends with a background writer may return first (and
+    // may then call `bytes` on another thread).
+    virtual void hook_writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                            std::function<void(bool)> done) {
+        const bool written = hook_writeFile(file, bytes());
+        if (done) done(written);
+    }
     virtual void hook_deleteFile(const std::string& file) = 0;
     virtual std::optional<std::string> hook_readFileSync(const std::string& file) = 0;
     virtual std::optional<MavBytes> hook_readFileByteSync(const std::string& file) = 0;

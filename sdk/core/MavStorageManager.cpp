@@ -63,4 +63,9 @@ bool MavStorageManager::writeFile(const std::string& file, const MavBytes& data)
     return backEnd().hook_writeFile(file, data);
 }
 
+void MavStorageManager::writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                              std::function<void(bool)> done) {
+    backEnd().hook_writeFileInBackground(file, std::move(bytes), std::move(done));
+}
+
 void MavStorageManager::deleteFile(const std::string& file) { backEnd().hook_deleteFile(file); }

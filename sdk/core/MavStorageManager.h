@@ -24,6 +24,8 @@ public:
     static std::optional<MavBytes> readFileByteSync(const std::string& file);
     static bool writeFile(const std::string& file, const std::string& data);
     static bool writeFile(const std::string& file, const MavBytes& data);
+    static void writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                      std::function<void(bool)> done);
     static void deleteFile(const std::string& file);
 
     MavStorageInterface& storageDelegate() { return *_storageDelegate; }

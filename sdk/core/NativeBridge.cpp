@@ -31,4 +31,8 @@ bool NativeBridge::writeFile(const std::string& file, const std::string& data) {
 bool NativeBridge::writeFile(const std::string& file, const MavBytes& data) {
     return MavStorageManager::writeFile(file, data);
 }
+void NativeBridge::writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                                         std::function<void(bool)> done) {
+    MavStorageManager::writeFileInBackground(file, std::move(bytes), std::move(done));
+}
 void NativeBridge::deleteFile(const std::string& file) { MavStorageManager::deleteFile(file); }

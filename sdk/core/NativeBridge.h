@@ -14,5 +14,7 @@ public:
     std::optional<MavBytes> readFileByteSync(const std::string& file) override;
     bool writeFile(const std::string& file, const std::string& data) override;
     bool writeFile(const std::string& file, const MavBytes& data) override;
+    void writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
+                               std::function<void(bool)> done) override;
     void deleteFile(const std::string& file) override;
 };

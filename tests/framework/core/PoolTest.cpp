@@ -30,6 +30,29 @@ TEST_F(World, PutByKeyRefusesDuplicatesAndEmptyKeys) {
     EXPECT_NE(fresh, c);
 }
 
+TEST_F(World, PutByKeyComparesWithWhatTheStackHoldsNow) {
+    auto& pool = Pool::Inst();
+    auto c = std::make_shared<Coin>();
+    EXPECT_TRUE(pool.putByKey("k", c));
+    EXPECT_EQ(pool.getByKey<std::shared_ptr<Coin>>("k", false), c);
+    EXPECT_TRUE(pool.putByKey("k", c)) << "taken out, it may go in again";
+    EXPECT_FALSE(pool.putByKey("k", c));
+    EXPECT_TRUE(pool.putByKey("other", c)) << "each key has its own stack";
+
+    // Refs whose objects are gone all read as null; a held one refuses a null ref, and an
+    // object made later (perhaps at a freed address) is a new one.
+    auto* a = engine::GameObject::create("a");
+    auto* b = engine::GameObject::create("b");
+    EXPECT_TRUE(pool.putByKey("dead", engine::Ref<engine::GameObject>(a)));
+    EXPECT_TRUE(pool.putByKey("dead", engine::Ref<engine::GameObject>(b)));
+    engine::destroyImmediate(a);
+    engine::destroyImmediate(b);
+    EXPECT_FALSE(pool.putByKey("dead", engine::Ref<engine::GameObject>()));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(pool.putByKey("dead", engine::Ref<engine::GameObject>(engine::GameObject::create("new"))));
+    EXPECT_EQ(pool.countByKey("dead"), 6u);
+}
+
 TEST_F(World, TypeStacksKeepDuplicatesLastInFirstOut) {
     auto& pool = Pool::Inst();
     auto x = std::make_shared<Coin>(), y = std::make_shared<Coin>();

@@ -123,7 +123,7 @@ protected:
     static int openCount(const std::string& name) {
         int n = 0;
         for (int32_t l = 0; l < PANEL_LAYER::COUNT; ++l)
-            for (const auto& r : Director::stackOf(l)) n += r && r->PANEL_NAME() == name;
+            for (const auto& r : Director::stackOf(l)) n += r && r->viewName == name;
         return n;
     }
     void nativeResult(int code, const std::string& userData, const std::string& title = "t",
@@ -169,11 +169,11 @@ TEST_F(mgrAdvPanelsTest, BannerShowsWhileItsPanelIsTheTopListedPanelAndHidesWhen
 
     // Closing A gives the focus back to B, which has no banner: the banner goes.
     backend->requests.clear();
-    const int32_t emptied = local->fillEmptyCalls;
+    const int emptied = log->count("PanelNativeBanner fill native empty");
     Director::closePanel(a);
     EXPECT_EQ(advIds("/c/closeAdv", "id_b"), Names{"id_bA"});
     EXPECT_FALSE(local->visible());
-    EXPECT_EQ(local->fillEmptyCalls, emptied + 1);
+    EXPECT_EQ(log->count("PanelNativeBanner fill native empty"), emptied + 1);
     auto natives = backend->sent("/c/closeNativeAdv");
     ASSERT_EQ(natives.size(), 1u);
     EXPECT_EQ(natives[0]["data"]["closeType"], 0);

@@ -9,6 +9,7 @@
 #include "game/state/constants/ITEM_ID.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrMainRole.h"
+#include "game/state/mgrResearch.h"
 #include "game/ui/dialogs/PanelAntSupportDialog.h"
 #include "game/ui/dialogs/PanelResearchDialog.h"
 #include "game/ui/hud/PanelGame.h"
@@ -70,6 +71,10 @@ TEST_F(ResearchDialogEndToEnd, AReturningPlayerLevelsUpWithCoinsAndVideosAndMeet
     ASSERT_TRUE(tap(p, "cc_buttonTab3"));
     EXPECT_EQ(p->currentTabIndex, 2);
     ASSERT_FALSE(p->currResearchId.empty());
+    // One row per layer, the highest on top, scrolled to the current layer's row.
+    const int32_t maxLayer = mgrResearch::getMaxLayerIndex();
+    EXPECT_EQ(p->listResearch->numItems(), maxLayer + 1);
+    EXPECT_GE(p->listResearch->itemIndexToChildIndex(maxLayer - mgrResearch::getCurrentResearchLayer()), 0);
     mItem::Inst->setItem(ITEM_ID::DIAMOND, 0);
     ASSERT_TRUE(tap(p, "cc_buttonResearchLvup"));
     PanelAntSupportDialog* support = waitPanel<PanelAntSupportDialog>(120);

@@ -27,7 +27,7 @@ void OfferDialog::onLoaded() {
     if (offerShownAtLoad()) showOffer();
     if (listensForOffer()) {
         MavEventDispatcher::RegisterEvent<AdvUserData>(BASE_MSG::ADV_SHOW_SUC, this, [this](const AdvUserData& d) {
-            if (d.advName.value_or("") != advId) return;
+            if (!isOwnOffer(d.advName.value_or(""))) return;
             onOfferSuccess(d);
         });
     }

@@ -64,6 +64,8 @@ protected:
     virtual bool offerShownAtLoad() { return true; }
     // Whether the dialog listens for its success at all.
     virtual bool listensForOffer() { return true; }
+    // Whether a success of that ad point is the dialog's own (dialogs with several points).
+    virtual bool isOwnOffer(const std::string& advName) const { return advName == advId; }
     // After the common load steps.
     virtual void onOfferLoaded() {}
     // The video's parameter (null text: none).

@@ -1,0 +1,40 @@
+#include "game/ui/dialogs/UiModelHolder.h"
+
+#include "framework/helpers/Tools3D.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Template.h"
+
+engine::GameObject* UiModelHolder::create(ui::Graph* graph, const char* name, ui::ObjectWrapper*& wrapper) {
+    wrapper = nullptr;
+    if (!graph || !graph->displayObject()) return nullptr;
+    engine::GameObject* root = engine::GameObject::create(name, graph->displayObject());
+    root->transform().setLocalPosition({0, 0, -300});
+    root->transform().setLocalEulerAngles({-20, 0, 0});
+    auto w = std::make_unique<ui::ObjectWrapper>(root);
+    w->cacheRenderers();
+    wrapper = w.get();
+    graph->setNativeObject(std::move(w));
+    // The wrapper's display sits in front of the dialog.
+    if (engine::Transform* t = graph->displayTransform()) {
+        const engine::Vector3 p = t->localPosition();
+        t->setLocalPosition({p.x, p.y, 1024});
+    }
+    return root;
+}
+
+engine::GameObject* UiModelHolder::place(engine::GameObject* holder, const std::shared_ptr<engine::PrefabAsset>& prefab,
+                                         float scale, bool unscaledAnimation, ui::ObjectWrapper* wrapper) {
+    if (!holder || !prefab) return nullptr;
+    engine::GameObject* model = engine::instantiate(prefab->root, holder);
+    if (!model) return nullptr;
+    if (unscaledAnimation)
+        for (engine::Animator* a : model->getComponentsInChildren<engine::Animator>(true))
+            a->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    Tools3D::setAllLayer(model, engine::layerFromName("UI"));
+    model->transform().setLocalPosition({0, 0, 0});
+    model->transform().setLocalScale({scale, scale, scale});
+    model->transform().setLocalEulerAngles({0, 200, 0});
+    if (wrapper) wrapper->cacheRenderers();
+    return model;
+}

@@ -1,0 +1,97 @@
+// Boots the real game headless and plays the research dialog from the HUD's research
+// button: a coin upgrade on the ability tab, a video upgrade through the demo channel once
+// the coins are short, the ant-support offer above the research tab for a start without
+// diamonds (the game stays paused until both are closed), and the close that marks "550".
+#include <string>
+
+#include "GameDriver.h"
+#include "framework/view/Director.h"
+#include "game/state/constants/ITEM_ID.h"
+#include "game/state/mItem.h"
+#include "game/state/mgrMainRole.h"
+#include "game/state/mgrResearch.h"
+#include "game/ui/dialogs/PanelAntSupportDialog.h"
+#include "game/ui/dialogs/PanelResearchDialog.h"
+#include "game/ui/hud/PanelGame.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Controller.h"
+
+namespace colony::test {
+namespace {
+
+class ResearchDialogEndToEnd : public GameDriver {
+protected:
+    PanelGame* hud() { return Director::findPanel<PanelGame>(); }
+};
+
+TEST_F(ResearchDialogEndToEnd, AReturningPlayerLevelsUpWithCoinsAndVideosAndMeetsTheSupportOffer) {
+    useRecord("returning_player.json");
+    bootToHud();
+    ASSERT_NE(hud(), nullptr);
+    ASSERT_TRUE(tap(hud(), "cc_buttonResearch", 5));
+    PanelResearchDialog* p = waitPanel<PanelResearchDialog>(120);
+    ASSERT_NE(p, nullptr) << log->dump();
+    ASSERT_TRUE(host->runUntil([p] { return p->isLoaded(); }, 120));
+    engine::Ref<PanelResearchDialog> dialog(p);
+    frames(3);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+
+    // Ability tab: the front card's coin button raises the main ant one level for its cost.
+    ASSERT_TRUE(tap(p, "cc_buttonTab2"));
+    EXPECT_EQ(p->currentTabIndex, 1);
+    const int32_t level = mgrMainRole::getRoleTypeLevel(1);
+    const auto* next = mgrMainRole::getNextRoleTypeLevelData(1, 0);
+    ASSERT_NE(next, nullptr);
+    mItem::Inst->setItem(ITEM_ID::COIN, next->upgradeCost);
+    frames(2);
+    ASSERT_TRUE(tap(p, "cc_currRoleAttr1/cc_buttonLvUp"));
+    EXPECT_EQ(mgrMainRole::getRoleTypeLevel(1), level + 1);
+    EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::COIN), 0);
+
+    // Coins short: the video button plays "ad_research_nengli_lvup" for role type 1 and the
+    // demo channel's success raises it without cost.
+    frames(3);
+    ui::Controller* pageCtl = p->currRoleAttr1->getController("c1");
+    ASSERT_NE(pageCtl, nullptr);
+    ASSERT_EQ(pageCtl->selectedIndex(), 2) << dumpUi(p);
+    const int sent = sentCount("/c/openAdv");
+    ASSERT_TRUE(tap(p, "cc_currRoleAttr1/cc_buttonAd"));
+    EXPECT_TRUE(host->runUntil([sent] { return sentCount("/c/openAdv") == sent + 1; }, 120)) << communicationLog();
+    const std::string comm = communicationLog();
+    EXPECT_NE(comm.find("ad_research_nengli_lvup"), std::string::npos) << comm;
+    EXPECT_TRUE(host->runUntil([level] { return mgrMainRole::getRoleTypeLevel(1) == level + 2; }, 60 * 10))
+        << communicationLog();
+    EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::COIN), 0);
+
+    // Research tab (opened by the role levels): a start with too few diamonds opens the
+    // ant-support offer above; the game stays paused until both are closed.
+    ASSERT_TRUE(tap(p, "cc_buttonTab3"));
+    EXPECT_EQ(p->currentTabIndex, 1) << "locked below level 9";
+    for (int t : {1, 2, 3, 4}) mgrMainRole::currSaveInfo.roleType2LevelDict[std::to_string(t)] = 9;
+    ASSERT_TRUE(tap(p, "cc_buttonTab3"));
+    EXPECT_EQ(p->currentTabIndex, 2);
+    ASSERT_FALSE(p->currResearchId.empty());
+    // One row per layer, the highest on top, scrolled to the current layer's row.
+    const int32_t maxLayer = mgrResearch::getMaxLayerIndex();
+    EXPECT_EQ(p->listResearch->numItems(), maxLayer + 1);
+    EXPECT_GE(p->listResearch->itemIndexToChildIndex(maxLayer - mgrResearch::getCurrentResearchLayer()), 0);
+    mItem::Inst->setItem(ITEM_ID::DIAMOND, 0);
+    ASSERT_TRUE(tap(p, "cc_buttonResearchLvup"));
+    PanelAntSupportDialog* support = waitPanel<PanelAntSupportDialog>(120);
+    ASSERT_NE(support, nullptr);
+    ASSERT_TRUE(host->runUntil([support] { return support->isLoaded(); }, 120));
+    engine::Ref<PanelAntSupportDialog> supportRef(support);
+    frames(30);
+    Director::closePanel(support);
+    host->runUntil([&supportRef] { return !supportRef; }, 120);
+    EXPECT_FALSE(supportRef);
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the research dialog still pauses the game";
+
+    ASSERT_TRUE(tap(p, "cc_buttonClose", 30));
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::HOLER_OPEN_RESEARCH_UI_COUNT), 1);
+}
+
+}  // namespace
+}  // namespace colony::test

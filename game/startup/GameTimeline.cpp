@@ -15,6 +15,7 @@
 #include "game/world/actors/baseEnemyScript.h"
 #include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
+#include "game/world/places/EnemyDeadFoodHolderScript.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/carryUnlockAreaScript.h"
 #include "game/world/places/stageBase.h"
@@ -107,6 +108,21 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                                         ", meat " + std::to_string(progress[0]) + "/" + std::to_string(progress[1]);
                 if (now != last) emit(now);
                 last = now;
+            };
+        },
+        // dead-enemy food holders placed at the bodies
+        [] {
+            return [seen = std::vector<engine::Ref<EnemyDeadFoodHolderScript>>()](
+                       const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                for (auto* holder : stage->getComponentsInChildren<EnemyDeadFoodHolderScript>(false)) {
+                    baseRoleScript* body = holder->scriptDeadRole.get();
+                    if (!body || std::any_of(seen.begin(), seen.end(), [holder](const auto& r) { return r.get() == holder; }))
+                        continue;
+                    seen.emplace_back(holder);
+                    emit("body of " + std::to_string(body->roleId()) + " gets a holder at " + place(*holder));
+                }
             };
         },
         // gold guards standing and killed

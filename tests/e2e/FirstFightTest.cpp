@@ -47,6 +47,12 @@ protected:
         ASSERT_GE(opened, second);
         EXPECT_NEAR(at("panel closed: PanelEnemyCleanDialog", opened) - opened, 4, 0.5);
 
+        // Each body gets its holder, whose ring fills until the body is dissected.
+        std::vector<double> holders;
+        for (const auto& e : timeline.entries())
+            if (e.t >= first && e.text.rfind("body of 3001 gets a holder at ", 0) == 0) holders.push_back(e.t);
+        ASSERT_EQ(holders.size(), 2u);
+        EXPECT_LT(holders[0], second);
         EXPECT_EQ(count("body dissected"), 2);
         const double dissected = at("body dissected", second);
         ASSERT_GT(dissected, second);

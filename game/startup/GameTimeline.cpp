@@ -8,13 +8,18 @@
 #include "framework/core/MavEventDispatcher.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrBuilding.h"
+#include "game/state/mgrDiamondTree.h"
 #include "game/state/mgrGame.h"
+#include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/ui/hud/CustomNumberScript.h"
+#include "game/world/actors/baseEnemyScript.h"
 #include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
+#include "game/world/places/EnemyDeadFoodHolderScript.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/carryUnlockAreaScript.h"
 #include "game/world/places/stageBase.h"
+#include "game/world/places/yaoqianshuScripts.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -29,6 +34,19 @@ std::vector<int32_t> buildingIds() {
 playerScript* mainAnt() {
     stageBase* s = mgrGame::currStageBase.get();
     return s ? s->mainRoleScript.get() : nullptr;
+}
+
+std::string place(const engine::Component& c) {
+    const engine::Vector3 p = c.transform().position();
+    return Format::format("{0:F1},{1:F1}", p.x, p.z);
+}
+
+// The index of the first active child (-1 when none).
+int shownChild(const engine::GameObject* holder) {
+    if (!holder) return -1;
+    for (int i = 0; i < holder->childCount(); ++i)
+        if (holder->child(i)->activeSelf()) return i;
+    return -1;
 }
 }  // namespace
 
@@ -78,6 +96,67 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 const int64_t n = mItem::Inst->getItemCountIgnoreAdapt("1");
                 if (last >= 0 && n != last) emit("diamonds " + std::to_string(last) + " -> " + std::to_string(n));
                 last = n;
+            };
+        },
+        // the queen's level and meat
+        [] {
+            return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
+                if (!mgrGame::currStageBase || !mgrBuilding::isUnlockedBuildingId(mgrQueneDeliveryBuilding::QUENE_DELIVERY_BUILDING_ID))
+                    return;
+                const auto progress = mgrQueneDeliveryBuilding::getLvupProgress();
+                const std::string now = "queen level " + std::to_string(mgrQueneDeliveryBuilding::getQueneLevel()) +
+                                        ", meat " + std::to_string(progress[0]) + "/" + std::to_string(progress[1]);
+                if (now != last) emit(now);
+                last = now;
+            };
+        },
+        // dead-enemy food holders placed at the bodies
+        [] {
+            return [seen = std::vector<engine::Ref<EnemyDeadFoodHolderScript>>()](
+                       const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                for (auto* holder : stage->getComponentsInChildren<EnemyDeadFoodHolderScript>(false)) {
+                    baseRoleScript* body = holder->scriptDeadRole.get();
+                    if (!body || std::any_of(seen.begin(), seen.end(), [holder](const auto& r) { return r.get() == holder; }))
+                        continue;
+                    seen.emplace_back(holder);
+                    emit("body of " + std::to_string(body->roleId()) + " gets a holder at " + place(*holder));
+                }
+            };
+        },
+        // gold guards standing and killed
+        [] {
+            return [seen = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                for (auto* guard : stage->getComponentsInChildren<baseGoldGuardScript>(false))
+                    if (seen.try_emplace(guard->bornBuildingId, false).second)
+                        emit("gold guard of " + std::to_string(guard->bornBuildingId) + " at " + place(*guard));
+                for (auto& [building, killed] : seen) {
+                    if (killed || !mgrDiamondTree::isGoldGuardKilled(building)) continue;
+                    killed = true;
+                    emit("gold guard of " + std::to_string(building) + " killed");
+                }
+            };
+        },
+        // money trees: units left and the look shown
+        [] {
+            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>()](
+                       const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                for (auto* tree : stage->getComponentsInChildren<yaoqianshuScript>(false)) {
+                    const std::pair<int32_t, int32_t> key{tree->getBuildingId(), tree->goldTreeIndex};
+                    if (key.first == 0) continue;  // not placed in its mine yet
+                    const int32_t left = mgrDiamondTree::getCurrDiamondCount(key.first, key.second);
+                    auto [it, fresh] = last.try_emplace(key, left);
+                    if (!fresh && it->second == left) continue;
+                    it->second = left;
+                    emit("money tree " + std::to_string(key.first) + "/" + std::to_string(key.second) + " at " +
+                         place(*tree) + ": " + std::to_string(left) + " left, look " +
+                         std::to_string(shownChild(tree->shapeHolderObject.get())));
+                }
             };
         },
         // the main ant's stack

@@ -1,11 +1,13 @@
 // Plays content/scripts/first-rooms.txt on the real game from a fresh save, as the runner
 // does: the guide's first rows, the dig labels of 8001, the trash can, the build time and
-// room 8002 dug open; then the coin room, the coin box, the diamond pick-up, the skin spot
-// and the grandfathers.
+// room 8002 dug open; then the coin room, the coin box, the diamond pick-up, the skin spot,
+// the grandfathers, and the queen's room, the food store and the gold mine dug open, its
+// guard beaten and its yellow tree felled.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "ScriptedRun.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/view/Director.h"
@@ -19,39 +21,15 @@
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/stageBase.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Http.h"
 #include "platform/ui/Probe.h"
-#include "support/World.h"
 
 namespace colony::test {
 namespace {
 
-class FirstRooms : public World {
-protected:
-    void TearDown() override {
-        net::Http::shutdown();
-        World::TearDown();
-    }
-    // The frame time of the first entry with that text at or after `from`; -1 when none.
-    double at(const std::string& text, double from = 0) const {
-        for (const auto& e : timeline.entries())
-            if (e.t >= from && e.text == text) return e.t;
-        return -1;
-    }
-    GameTimeline timeline;
-};
+class FirstRooms : public ScriptedRun {};
 
-TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
-    ScriptPlayer script;
-    std::string error;
-    ASSERT_TRUE(script.load(sourceDir() + "/content/scripts/first-rooms.txt", &error)) << error;
-    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
-    GameBoot::useRecord(std::nullopt);
-    ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    timeline.start();
-    std::string dumped;
-    script.output = [&dumped](const std::string& s) { dumped += s; };
-    const double ran = GameBoot::play(*host, &script, &timeline, std::nullopt);
+TEST_F(FirstRooms, TheFirstRoomsScriptPlaysTheMapFromAFreshSave) {
+    const double ran = playScript("first-rooms.txt");
 
     const double ready = at("map ready");
     ASSERT_GE(ready, 0) << log->dump();
@@ -85,7 +63,6 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     // 8002 dug open.
     EXPECT_GT(at("room 8002 unlocked"), unlocked);
     EXPECT_TRUE(mgrBuilding::isUnlockedBuildingId(8002));
-    EXPECT_EQ(GameTimeline::roomsUnlocked(), "8001, 8002");
     // The script goes on to the fight; the stack emptied into the trash can before it.
     EXPECT_GT(at("ant stack: (empty)", paid), paid);
     engine::GameObject* map = mgrGame::currStageBase->showSceneMapObject.get();
@@ -147,13 +124,49 @@ TEST_F(FirstRooms, TheFirstRoomsScriptDigs8001And8002FromAFreshSave) {
     // 30 s, or later when the ant stands in its area then and steps out afterwards.
     EXPECT_GE(left - shown, 29.8);
     EXPECT_LT(left - shown, 45);
+
+    // The queen's room, the food store and the gold mine dug open. The mine stands its
+    // guard at the first mark of its dig area's "enemyFightHolder" and its two trees at the
+    // marks of "buildingHolder": yellow (coins, 20 units) and blue (diamonds, 3).
+    EXPECT_EQ(GameTimeline::roomsUnlocked(), "8001, 8002, 8003, 8004, 9999");
+    const double mine = at("room 8004 unlocked");
+    ASSERT_GT(mine, 0);
+    EXPECT_GE(at("gold guard of 8004 at 0.0,-8.4", mine), mine);
+    EXPECT_GE(at("money tree 8004/0 at -1.5,-9.5: 20 left, look 0", mine), mine);
+    EXPECT_GE(at("money tree 8004/1 at 1.5,-9.5: 3 left, look 0", mine), mine);
+    // Standing next to it, the ant beats the guard.
+    const double killed = at("gold guard of 8004 killed", mine);
+    ASSERT_GT(killed, mine);
+    EXPECT_EQ(count("main ant died"), 0);
+    // Standing in the yellow tree's fell area the ant fells a unit a second (fight speed
+    // 1) for 10 coins each, the guard being dead; the look follows the stock (4 looks).
+    const std::string yellow = "money tree 8004/0 at -1.5,-9.5: ";
+    std::vector<double> felled;
+    for (const auto& e : timeline.entries()) {
+        if (e.t <= killed || e.text.rfind(yellow, 0) != 0) continue;
+        felled.push_back(e.t);
+        const int unitsLeft = std::stoi(e.text.substr(yellow.size()));
+        EXPECT_EQ(unitsLeft, 20 - static_cast<int>(felled.size())) << e.text;
+        const int look = std::clamp(static_cast<int>(std::floor((1 - unitsLeft / 20.0) * 4)) - 1, 0, 3);
+        EXPECT_EQ(e.text.substr(e.text.find(", look ") + 7), std::to_string(look)) << e.text;
+    }
+    ASSERT_GE(felled.size(), 8u);
+    for (size_t i = 1; i < felled.size(); ++i) EXPECT_NEAR(felled[i] - felled[i - 1], 1.0, 0.05);
+    int coinSteps = 0;
+    for (const auto& e : timeline.entries()) {
+        if (e.t <= killed || e.text.rfind("coins ", 0) != 0) continue;
+        const auto arrow = e.text.find(" -> ");
+        EXPECT_EQ(std::stoll(e.text.substr(arrow + 4)) - std::stoll(e.text.substr(6, arrow - 6)), 10) << e.text;
+        ++coinSteps;
+    }
+    EXPECT_EQ(coinSteps, static_cast<int>(felled.size()));
+    EXPECT_EQ(count("money tree 8004/1 at 1.5,-9.5: 2 left, look 0"), 0) << "the blue tree stays whole";
 }
 
 TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {
     std::string error;
     ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
     ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    ScriptPlayer script;
     ASSERT_TRUE(script.parse("0 answer no\n0 tap PanelGame/cc_buttonStartGame\n0.5 tap PanelGame/cc_noSuchNode\n", "tap.txt", &error)) << error;
     std::string out;
     script.output = [&out](const std::string& s) { out += s; };
@@ -170,7 +183,6 @@ TEST_F(FirstRooms, TapClicksANodeOfTheOpenPanelByItsPath) {
 }
 
 TEST_F(FirstRooms, TheStartGameScriptHidesTheStartOverlayInTheDumpedTree) {
-    ScriptPlayer script;
     std::string error;
     ASSERT_TRUE(script.load(sourceDir() + "/content/scripts/start-game.txt", &error)) << error;
     ASSERT_EQ(script.lines().size(), 2u);
@@ -195,7 +207,6 @@ TEST_F(FirstRooms, SecondsAndScriptTimesCountFrameTimeWhileGameTimeIsHeld) {
     std::string error;
     ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
     ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    ScriptPlayer script;
     ASSERT_TRUE(script.parse("1 dump-ui\n", "paused.txt", &error)) << error;
     std::string out;
     script.output = [&out](const std::string& s) { out += s; };
@@ -216,7 +227,6 @@ TEST_F(FirstRooms, DragHoldsTheStickForItsTimeAtItsAngle) {
     std::string error;
     ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
     ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    ScriptPlayer script;
     // The first touch starts the camera guide of 8001, which holds the ant a while.
     ASSERT_TRUE(script.parse("0 answer no\n0 touch\n4 drag -90 0.5\n", "drag.txt", &error)) << error;
     std::optional<engine::Vector3> before;

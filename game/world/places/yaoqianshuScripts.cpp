@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -75,11 +76,15 @@ void yaoqianshuScript::adaptDiamondTree() {
     const float left = info ? static_cast<float>(info->currDiamondCount) : 0.0f;
     const float maxCount = info ? static_cast<float>(std::max(1, info->maxDiamondCount)) : 1.0f;
     const float ratio = std::clamp(left / maxCount, 0.0f, 1.0f);
-    const int n = holder->childCount();
+    // The hit effect lives under the holder too; it is no look.
+    std::vector<engine::GameObject*> looks;
+    for (int i = 0; i < holder->childCount(); ++i)
+        if (holder->child(i) != fellEffectObject.get()) looks.push_back(holder->child(i));
+    const int n = static_cast<int>(looks.size());
     if (n == 0) return;
-    for (int i = 0; i < n; ++i) holder->child(i)->setActive(false);
+    for (auto* look : looks) look->setActive(false);
     const int shown = std::clamp(static_cast<int>(std::floor((1 - ratio) * static_cast<float>(n))) - 1, 0, n - 1);
-    holder->child(shown)->setActive(true);
+    looks[static_cast<size_t>(shown)]->setActive(true);
 }
 
 void yaoqianshuScript::onAttackAni(const std::any& e) {

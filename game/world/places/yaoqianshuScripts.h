@@ -4,7 +4,8 @@
 // ant ("MSG_ROLE_PLAY_ATTTACK_ANI") knocks one unit off the tree's stock (mgrDiamondTree)
 // and grants the tree's item: 10 a unit once the mine's guard is dead, else 1 (research 9
 // may double it). The tree shows the look of its stock (children of shapeHolderObject,
-// full first) and a hit effect for 3 s. yaoqianshuZuanshiUnitScript is a diamond pick-up.
+// full first; the hit effect loaded below it is not counted as a look) and a hit effect
+// for 3 s. yaoqianshuZuanshiUnitScript is a diamond pick-up.
 #include <any>
 #include <cstdint>
 #include <string>

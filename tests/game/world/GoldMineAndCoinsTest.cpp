@@ -13,7 +13,9 @@
 #include "game/state/mItem.h"
 #include "game/state/mgrDiamondTree.h"
 #include "game/state/mgrGame.h"
+#include "game/state/constants/ROLE_TYPE.h"
 #include "game/world/actors/JoyStick.h"
+#include "game/world/actors/baseEnemyScript.h"
 #include "game/world/places/QianScript.h"
 #include "game/world/places/baseBuildingScript.h"
 #include "game/world/places/baseGoldMineBuildingScript.h"
@@ -32,7 +34,17 @@ const char* kTables = R"({
   "building_db": {
     "8002": {"id": "8002", "buildingType": 21, "costMoney": 100},
     "2201": {"id": "2201", "buildingType": 22, "costMoney": 0},
-    "8004": {"id": "8004", "buildingType": 23, "costMoney": 0, "goldOutputItemArr": [2, 1], "goldGuardId": 3001}
+    "8004": {"id": "8004", "buildingType": 23, "costMoney": 0, "goldOutputItemArr": [2, 1], "goldGuardId": 2701}
+  },
+  "role_db": {
+    "1001": {"id": "1001", "roleType": 1, "propertyRatio": 1},
+    "2701": {"id": "2701", "roleType": 7, "propertyRatio": 1, "prefab": "guard.prefab"}
+  },
+  "role_type_level_db": {
+    "10": {"id": "10", "roleType": 1, "level": 0, "propertyHp": 100, "propertyCarryCount": 2,
+           "propertyMoveSpeed": 3, "propertyFightSpeed": 2, "propertyFightAttack": 10},
+    "70": {"id": "70", "roleType": 7, "level": 0, "roleId": "2701", "propertyHp": 30, "propertyFightSpeed": 1,
+           "propertyFightAttack": 5}
   },
   "diamond_tree_db": {
     "1": {"id": "1", "maxCount": 3, "fullGapTime": 600},
@@ -42,6 +54,8 @@ const char* kTables = R"({
 
 constexpr const char* kYellow = "Assets/Game/res/prefab/gold/yellowYaoqianshu.prefab";
 constexpr const char* kBlue = "Assets/Game/res/prefab/gold/blueYaoqianshu.prefab";
+constexpr const char* kGuard = R"({"name": "guard", "components": [{"type": "baseGoldGuardScript"}],
+    "children": [{"name": "model", "components": [{"type": "Animator"}, {"type": "NpcAnimatorEventScript"}]}]})";
 
 void cache(const std::string& path, const std::string& json) {
     auto asset = std::make_shared<engine::PrefabAsset>(path, engine::Json::parse(json));
@@ -65,6 +79,7 @@ struct GoldMineAndCoinsTest : ActorWorld {
         watch({BASE_MSG::MSG_MAIN_ROLE_RECEIVE_MONEY, BASE_MSG::MSG_ROLE_PLAY_ATTTACK_ANI});
         cache(kYellow, treeTemplate("yellow"));
         cache(kBlue, treeTemplate("blue"));
+        cache("guard.prefab", kGuard);
         cache("Assets/Art/effect/prefab/943_e_stone_yellow.prefab", R"({"name": "hitYellow"})");
         cache("Assets/Art/effect/prefab/943_e_stone_blue.prefab", R"({"name": "hitBlue"})");
     }
@@ -97,13 +112,17 @@ struct GoldMineAndCoinsTest : ActorWorld {
         return n;
     }
 
-    // The gold mine 8004 placed by a dig area whose "buildingHolder" has two marks.
+    // The gold mine 8004 placed by a dig area whose "buildingHolder" has two marks and
+    // whose "enemyFightHolder" (at (4, 0, 0)) has one at (6, 0, 0).
     baseGoldMineBuildingScript* goldMine() {
         auto* areaObj = engine::GameObject::create("dig", stageObject);
         auto* area = areaObj->addComponent<carryUnlockAreaScript>();
         auto* holder = engine::GameObject::create("buildingHolder", areaObj);
         engine::GameObject::create("m0", holder)->transform().setPosition({10, 0, 0});
         engine::GameObject::create("m1", holder)->transform().setPosition({20, 0, 5});
+        auto* fightHolder = engine::GameObject::create("enemyFightHolder", areaObj);
+        fightHolder->transform().setPosition({4, 0, 0});
+        engine::GameObject::create("g0", fightHolder)->transform().setPosition({6, 0, 0});
         auto* obj = engine::GameObject::create("mine", stageObject);
         auto* unlock = engine::GameObject::create("unlock", obj);
         auto* mine = obj->addComponent<baseGoldMineBuildingScript>();
@@ -112,6 +131,9 @@ struct GoldMineAndCoinsTest : ActorWorld {
         mine->setBuildingId(8004);
         frames(3);
         return mine;
+    }
+    std::vector<baseGoldGuardScript*> guards(baseGoldMineBuildingScript* mine) {
+        return mine->unlockObject->getComponentsInChildren<baseGoldGuardScript>(true);
     }
     yaoqianshuScript* tree(baseGoldMineBuildingScript* mine, int index) {
         for (auto* t : mine->unlockObject->getComponentsInChildren<yaoqianshuScript>(true))
@@ -262,6 +284,34 @@ TEST_F(GoldMineAndCoinsTest, GoldMineGrowsItsTreesByOutputItemAtTheHolderMarks) 
     EXPECT_EQ(mine->unlockObject->getComponentsInChildren<yaoqianshuScript>(true).size(), 2u);
 }
 
+TEST_F(GoldMineAndCoinsTest, GoldMineStandsItsGuardAtTheFightHolderWhileItLives) {
+    auto* mine = goldMine();
+    auto found = guards(mine);
+    ASSERT_EQ(found.size(), 1u);
+    baseGoldGuardScript* guard = found[0];
+    ASSERT_GT(guard->totalHp(), 0);
+    EXPECT_TRUE(guard->gameObject()->activeInHierarchy());
+    EXPECT_EQ(guard->roleId(), 2701);
+    EXPECT_EQ(guard->roleType, ROLE_TYPE::GOLD_GUARD);
+    EXPECT_EQ(guard->bornBuildingId, 8004);
+    EXPECT_EQ(guard->transform().position(), (engine::Vector3{6, 0, 0}));
+    // Its model faces the holder.
+    const engine::Vector3 facing = guard->rootObject->transform().forward();
+    EXPECT_NEAR(facing.x, -1, 1e-4);
+    EXPECT_NEAR(facing.z, 0, 1e-4);
+    // Killed, it records the kill for its mine.
+    guard->addHp(-guard->totalHp());
+    frames(1);
+    EXPECT_TRUE(mgrDiamondTree::isGoldGuardKilled(8004));
+    EXPECT_FALSE(guard->gameObject()->activeSelf());
+}
+
+TEST_F(GoldMineAndCoinsTest, GoldMineWhoseGuardWasKilledSpawnsNone) {
+    mgrDiamondTree::markGoldGuardKilled(8004);
+    EXPECT_TRUE(guards(goldMine()).empty());
+    EXPECT_FALSE(log->contains("guard"));
+}
+
 TEST_F(GoldMineAndCoinsTest, TreeLookFollowsItsStock) {
     auto* mine = goldMine();
     auto* t = tree(mine, 0);
@@ -318,6 +368,11 @@ TEST_F(GoldMineAndCoinsTest, FellAreaAttacksAtFightSpeedAndEachMainAntAttackFell
     attackEvent(player);
     EXPECT_EQ(coins(), before + 11);
     EXPECT_TRUE(t->fellEffectObject);
+    // 1 of 3 left shows look 1 of the four; the hit effect below the looks is not one.
+    engine::GameObject* shape = t->shapeHolderObject.get();
+    EXPECT_TRUE(shape->child(1)->activeSelf());
+    EXPECT_FALSE(shape->child(0)->activeSelf() || shape->child(2)->activeSelf() || shape->child(3)->activeSelf());
+    EXPECT_TRUE(t->fellEffectObject->activeSelf());
     attackEvent(player);
     EXPECT_EQ(mgrDiamondTree::getCurrDiamondCount(8004, 0), 0);
     // An empty tree gives nothing.

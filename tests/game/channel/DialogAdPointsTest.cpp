@@ -1,8 +1,9 @@
-// Every ad point of the offer dialogs, as the demo content defines it, passes the ad-point
-// manager's checks and plays through the in-process SDK's demo channel, answering
-// "ADV_SHOW_SUC" with its own name.
+// Every ad point of the offer dialogs, as the demo configuration defines it (loaded the way
+// the game loads it), passes the ad-point manager's checks and plays through the in-process
+// SDK's demo channel, answering "ADV_SHOW_SUC" with its own name.
 #include "InProcessWorld.h"
 
+#include "framework/config/CfgLoader.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "game/channel/AdvUserData.h"
 #include "game/channel/mgrAdv.h"
@@ -18,6 +19,7 @@ TEST_F(DialogAdPoints, EveryOfferDialogPointPlaysThroughTheDemoChannel) {
     ASSERT_TRUE(tables);
     startChannel(*tables);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(CfgLoader::initCfg(*tables)) << log->dump();
     mgrAdv::hotfixTez();
     std::vector<std::string> shown;
     MavEventDispatcher::RegisterCommonEvent("ADV_SHOW_SUC", [&shown](const std::any& p) {

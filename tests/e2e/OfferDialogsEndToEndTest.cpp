@@ -1,6 +1,6 @@
 // Offer dialogs played as a player would, on the booted game with the demo channel: the
-// offline reward tripled by its video and collected through the item-got dialog, and the
-// HUD's game speed-up free grant and super ant video.
+// offline reward tripled by its video and collected through the item-got dialog, the HUD's
+// game speed-up free grant and super ant video, and ant support's free claim.
 #include <string>
 
 #include "GameDriver.h"
@@ -9,6 +9,7 @@
 #include "game/state/constants/ITEM_ID.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrGame.h"
+#include "game/ui/dialogs/PanelAntSupportDialog.h"
 #include "game/ui/dialogs/PanelGameSpeedUpDialog.h"
 #include "game/ui/dialogs/PanelItemGet.h"
 #include "game/ui/dialogs/PanelOfflineReward.h"
@@ -101,6 +102,38 @@ TEST_F(OfferDialogsEndToEnd, HudSpeedUpFreeGrantAndSuperAntVideoEachGrantOnce) {
     EXPECT_EQ(sentCount("/c/openAdv"), before + 1) << communicationLog();
     ASSERT_TRUE(gone<PanelSuperRevivalDialog>(60 * 10)) << log->dump();
     EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::MAIN_ROLE_AD_SUPER_EVOLUTION_CD), 0);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(OfferDialogsEndToEnd, HudAntSupportFreeClaimIsCollectedOnceThroughTheItemGotDialog) {
+    useRecord("returning_player.json");
+    bootToHud();
+    ASSERT_NE(hud(), nullptr);
+    ASSERT_EQ(mgrGame::getAdedAntSupportCount(), 0) << "the record never claimed ant support";
+    ASSERT_TRUE(tap(hud(), "cc_buttonAntSupport", 5));
+    PanelAntSupportDialog* support = waitPanel<PanelAntSupportDialog>(120);
+    ASSERT_NE(support, nullptr);
+    frames(30);
+    ASSERT_TRUE(support->contextInfo.has_value());
+    const ItemInfo offered = *support->contextInfo;
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    ASSERT_TRUE(tap(support, "cc_buttonFree", 3)) << dumpUi(support);
+    EXPECT_EQ(mgrGame::getAdedAntSupportCount(), 1);
+
+    PanelItemGet* got = waitPanel<PanelItemGet>(60 * 5);
+    ASSERT_NE(got, nullptr) << log->dump();
+    frames(30);
+    ASSERT_TRUE(got->info.has_value());
+    EXPECT_EQ(got->info->itemId, offered.itemId);
+    const int32_t count = got->info->count;
+    EXPECT_EQ(count % offered.count, 0) << "the ratio under the needle times the offer";
+    EXPECT_GE(count, 2 * offered.count);
+    EXPECT_LE(count, 5 * offered.count);
+    const int64_t before = mItem::Inst->getItemAmount(offered.itemId);
+    ASSERT_TRUE(tap(got, "cc_buttonReward", 3));
+    ASSERT_TRUE(gone<PanelItemGet>());
+    seconds(3);
+    EXPECT_EQ(mItem::Inst->getItemAmount(offered.itemId), before + count) << "granted once";
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 

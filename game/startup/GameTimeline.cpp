@@ -10,6 +10,7 @@
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrGame.h"
 #include "game/ui/hud/CustomNumberScript.h"
+#include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/carryFoodObjectScript.h"
@@ -87,6 +88,22 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 const std::string now = antStack();
                 if (now != last) emit("ant stack: " + now);
                 last = now;
+            };
+        },
+        // helper ants that died or were revived
+        [] {
+            return [alive = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                for (auto* ant : stage->getComponentsInChildren<baseAssistantPlayerScript>(false)) {
+                    if (!ant->bPrepareWork) continue;
+                    const bool up = ant->currHp() > 0;
+                    auto [it, fresh] = alive.try_emplace(ant->currUniqueId, up);
+                    if (!fresh && it->second != up)
+                        emit("helper ant " + std::to_string(ant->roleId()) + " of " + std::to_string(ant->bornBuildingId) +
+                             "/" + std::to_string(ant->bornBuildingEggIndex) + (up ? " revived" : " died"));
+                    it->second = up;
+                }
             };
         },
     };

@@ -13,8 +13,10 @@
 #include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
+#include "game/world/places/RoomBuildingScripts.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/carryUnlockAreaScript.h"
+#include "game/world/places/eggDropHoleScript.h"
 #include "game/world/places/stageBase.h"
 #include "platform/engine/Time.h"
 
@@ -88,6 +90,33 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 const std::string now = antStack();
                 if (now != last) emit("ant stack: " + now);
                 last = now;
+            };
+        },
+        // the queen's eggs, the egg slots and the helper ants that hatched
+        [] {
+            return [eggs = -1, slots = std::map<std::string, std::string>(),
+                    ants = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                int n = 0;
+                for (auto* queen : stage->getComponentsInChildren<baseQueneDeliveryBuildingScript>(false))
+                    if (engine::GameObject* holder = queen->carryHolder.get()) n += holder->childCount();
+                if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
+                eggs = n;
+                for (auto* hole : stage->getComponentsInChildren<eggDropHoleScript>(false)) {
+                    const std::string key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
+                    const std::string state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
+                    auto [it, fresh] = slots.try_emplace(key, state);
+                    if (!fresh && it->second != state && !state.empty()) emit("egg slot " + key + " " + state);
+                    it->second = state;
+                }
+                if (mgrGame::currStageBase)
+                    for (auto* ant : mgrGame::currStageBase->gameObject()->getComponentsInChildren<baseAssistantPlayerScript>(false)) {
+                        if (ant->bornBuildingId == 0 || ants[ant->currUniqueId]) continue;
+                        ants[ant->currUniqueId] = true;
+                        emit("helper ant " + std::to_string(ant->roleId()) + " hatched at " +
+                             std::to_string(ant->bornBuildingId) + "/" + std::to_string(ant->bornBuildingEggIndex));
+                    }
             };
         },
         // helper ants that died or were revived

@@ -4,12 +4,8 @@
 #include "framework/core/Tools.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrSound.h"
+#include "game/ui/dialogs/SkinDisplay.h"
 #include "platform/engine/Log.h"
-#include "platform/ui/Package.h"
-
-namespace {
-const char* const kSkinPackage = "Assets/Game/kev/skin/skin";
-}
 
 PanelItemGet::PanelItemGet() {
     bOpenAndCloseAnim = true;
@@ -27,9 +23,7 @@ void PanelItemGet::onPrepareData() {
 
 void PanelItemGet::onAddPreLoadRes(const TaskManager::Ptr& task) {
     OfferDialog::onAddPreLoadRes(task);
-    if (!info) return;
-    const bool skin = db::get_cherry_dress_shape_db_map() && db::get_cherry_dress_shape_db(info->itemId);
-    if (skin && !ui::Packages::getByName("skin")) task->addKevPackage(kSkinPackage);
+    if (info) SkinDisplay::addSkinPackage(task, info->itemId);
 }
 
 bool PanelItemGet::prepareOffer() {

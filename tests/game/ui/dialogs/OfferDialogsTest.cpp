@@ -1,7 +1,7 @@
 // The rewarded-video offer dialogs: the shared pattern (pages, remote switch, watch button,
 // success matched by the ad point's name, close buttons), the game pause held from load to
 // disposal, nested pauses, and the main ant's speed-up offer.
-#include "../UiGameWorld.h"
+#include "OfferDialogWorld.h"
 #include "framework/config/tez_db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -32,50 +32,6 @@
 
 namespace colony::test {
 namespace {
-
-class OfferDialogs : public UiGameWorld {
-protected:
-    void SetUp() override {
-        UiGameWorld::SetUp();
-        auto tables = nlohmann::json::parse(defaultTables());
-        tables["item_db"]["2"]["icon"] = "ui://itemGot/coin";
-        tables["item_db"]["2"]["iconHd"] = "ui://itemGot/coin_hd";
-        tables["item_db"]["1"]["icon"] = "ui://itemGot/diamond";
-        loadTables(tables.dump());
-        startInventory();
-        for (const char* p : {"speedall", "offlineReward", "itemGot", "main", "supoort"}) addContentPackage(p);
-    }
-    template <class P>
-    engine::Ref<P> open(std::any ctx = {}) {
-        engine::Ref<P> p(Director::openPanel<P>(std::move(ctx)));
-        frames(2);
-        return p;
-    }
-    // The item-got dialog the reward queue opens next: its count, after collecting it.
-    int32_t collectQueued() {
-        engine::Ref<PanelItemGet> got;
-        host->runUntil([&got] { return bool(got = engine::Ref<PanelItemGet>(Director::findPanel<PanelItemGet>())); }, 60);
-        if (!got || !got->info) return -1;
-        const int32_t n = got->info->count;
-        frames(2);
-        got->on_click_buttonReward();
-        pastClose();
-        return n;
-    }
-    static void pendOfflineReward(int32_t minutes, int32_t coins) {
-        OfflineRewardInfo r;
-        r.rewardMinute = minutes;
-        r.rewardCount = coins;
-        mgrOfflineReward::offlineRewardDict[mgrBambooMap::getCurrBambooMapNo()] = r;
-    }
-    static void succeed(const char* advName) {
-        AdvUserData d;
-        d.advName = std::string(advName);
-        MavEventDispatcher::DispatchEventImm(BASE_MSG::ADV_SHOW_SUC, d);
-    }
-    // Runs past the close animation, after which the Director disposes the panel.
-    void pastClose() { seconds(PanelBase::kCloseTime + 0.1f); }
-};
 
 TEST_F(OfferDialogs, MainRoleSpeedUpIsFreeUntilTakenThenOffersTheVideo) {
     mItem::Inst->setItem(ITEM_ID::MAIN_ROLE_AD_SPEED_UP_CD, 1);

@@ -127,10 +127,14 @@ TEST_F(FeedAndSnailTest, TheSnailLeavesTheStoreOnlyFullOrWhenFewerThanTwoRemain)
     EXPECT_FALSE(snail->findFoodStoreTimer);
 
     for (int32_t meat : {10, 3}) {
+        snail->agent->warp({0, 0, -4});  // out of the carry spot, which serves whoever stands in it
+        frames(2);
         snail->cleanCarryedFoodObject();
         mgrFoodStoreBuilding::addMeatCount(meat - mgrFoodStoreBuilding::getMeatCount());
         snail->switchAssistantStatus(S::IDLE);
-        ASSERT_TRUE(until([&] { return snail->assistantStep == S::TO_STORE_CARRY_MEAT; }, 1)) << meat;
+        ASSERT_TRUE(until([&] { return snail->assistantStep == S::TO_STORE_CARRY_MEAT; }, 1))
+            << meat << " step " << snail->assistantStep << " carrying " << snail->isCarrying() << " store "
+            << mgrFoodStoreBuilding::getMeatCount();
         ASSERT_TRUE(until([&] { return snail->assistantStep != S::TO_STORE_CARRY_MEAT; }, 8)) << meat;
         EXPECT_EQ(snail->assistantStep, S::TO_FEED);
         EXPECT_TRUE(snail->isMaxCarryed() || mgrFoodStoreBuilding::getMeatCount() < 2) << meat;

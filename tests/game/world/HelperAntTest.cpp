@@ -29,7 +29,7 @@ using engine::Vector3;
 using S = ASSISTANT_STEP;
 
 namespace {
-int64_t now() { return Tools::monotonicMillisecond(); }
+int64_t monoMs() { return Tools::monotonicMillisecond(); }
 
 struct HelperAntTest : HelperAntsWorld {
     baseDigAntAssistantScript* digAnt(Vector3 at = {0, 0, -3}) {
@@ -96,8 +96,8 @@ TEST_F(HelperAntTest, AMoveRequestedLessThanASecondAgoIsNeverTakenAsFinished) {
     EXPECT_EQ(a->currTargetScriptUnlcokArea.get(), area);
     // The agent stands still at once, yet for one second the ant waits.
     const int64_t started = a->nextIdleCheckStopTime - 1000;
-    while (now() <= started + 1000) {
-        EXPECT_FALSE(a->bDiging) << now() - started;
+    while (monoMs() <= started + 1000) {
+        EXPECT_FALSE(a->bDiging) << monoMs() - started;
         frames(1);
     }
     EXPECT_TRUE(until([&] { return a->bDiging; }, 0.5f));
@@ -188,9 +188,9 @@ TEST_F(HelperAntTest, ADeadDigAntGoesHomeWaitsAndLeavesWaitingOnlyOnceSettled) {
     a->fullHp();
     EXPECT_EQ(a->progressDigHungry, 100);
     a->gotoTarget({1, 0, -1.5f});
-    const int64_t moveStarted = now();
+    const int64_t moveStarted = monoMs();
     ASSERT_TRUE(until([&] { return a->assistantStep == S::IDLE; }, 3));
-    EXPECT_GT(now() - moveStarted, 1000);
+    EXPECT_GT(monoMs() - moveStarted, 1000);
     EXPECT_FALSE(a->agent->hasPath());
 }
 
@@ -272,6 +272,7 @@ TEST_F(HelperAntTest, WithoutDigAreasADigAntStaysIdleAtHome) {
 
 TEST_F(HelperAntTest, AFightAntFightsOnlyEnemiesTouchedWhileFreeFirstOneFirst) {
     auto* a = fightAnt();
+    a->agent->speed = 0;  // stays where it is: it would walk to the other enemy once free
     auto* e1 = enemy({3, 0, 0.5f});
     auto* e2 = enemy({-3, 0, 0.5f});
     a->onTriggerEnter(collider(e1));
@@ -347,9 +348,9 @@ TEST_F(HelperAntTest, ADissectionWhoseHolderIsGoneEndsTwoSecondsLaterInCarryMode
     frames(1);
     ASSERT_TRUE(until([&] { return a->dissectionForceToCarryTime > 0; }, 1));
     const int64_t giveUp = a->dissectionForceToCarryTime;
-    EXPECT_NEAR(static_cast<double>(giveUp - now()), 2000, 520);
+    EXPECT_NEAR(static_cast<double>(giveUp - monoMs()), 2000, 520);
     ASSERT_TRUE(until([&] { return !a->bDissection; }, 3));
-    EXPECT_GT(now(), giveUp);
+    EXPECT_GT(monoMs(), giveUp);
     EXPECT_TRUE(a->bCarryFood);
     EXPECT_EQ(a->dissectionForceToCarryTime, 0);
 }
@@ -366,7 +367,7 @@ TEST_F(HelperAntTest, MeatGoesHomeOnlyAfterTwoQuietSecondsAndDyingWithItEmptiesT
     seconds(1.6f);
     EXPECT_EQ(a->assistantStep, S::TO_OUT);  // a new piece restarted the wait
     ASSERT_TRUE(until([&] { return a->assistantStep == S::TO_DROP_FIGHT; }, 1.5f));
-    EXPECT_GT(now() - a->lastCarryFoodTime, 2000);
+    EXPECT_GT(monoMs() - a->lastCarryFoodTime, 2000);
     EXPECT_FALSE(a->bCarryFood);
 
     std::vector<engine::Ref<engine::GameObject>> meat = a->carryedGameObjestList;
@@ -394,6 +395,7 @@ TEST_F(HelperAntTest, AFightAntFacesItsWalkOnTheLaneOnly) {
 TEST_F(HelperAntTest, TheRecruitSpotNeverActsOnTheMainAnt) {
     makePlayer();
     watch({BASE_MSG::MSG_PAUSE_STAGE});
+    mgrBuilding::markUnlockedBuildingId(8002);
     auto* pay = engine::instantiate(engine::Json::parse(R"({"name": "pay",
         "components": [{"type": "moneyUnlockAreaScript", "buildingId": 8002}],
         "children": [{"name": "spot", "components": [{"type": "AssistantRecruitScript"}],
@@ -409,7 +411,6 @@ TEST_F(HelperAntTest, TheRecruitSpotNeverActsOnTheMainAnt) {
     EXPECT_EQ(spot->serviceBuildingType, 25);
     EXPECT_EQ(spot->getServiceBuildingTypeList(), (std::vector<int32_t>{24, 25}));
 
-    mgrBuilding::markUnlockedBuildingId(8002);
     trig->onTriggerEnter(colliderOf(player));
     EXPECT_FALSE(trig->bHiting);
     frames(30);
@@ -423,5 +424,5 @@ TEST_F(HelperAntTest, TheRecruitSpotNeverActsOnTheMainAnt) {
     trig->onTriggerExit(colliderOf(player));
     EXPECT_FALSE(trig->bHiting);
     EXPECT_FALSE(trig->bHandled);
-    EXPECT_NEAR(static_cast<double>(trig->lastHandleHitTime), static_cast<double>(now()), 20);
+    EXPECT_NEAR(static_cast<double>(trig->lastHandleHitTime), static_cast<double>(monoMs()), 20);
 }

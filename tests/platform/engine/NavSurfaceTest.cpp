@@ -91,14 +91,17 @@ TEST_F(Grid, BlockedOrWalledOffTargetsGiveTheNearestReachableCell) {
                     {"center": [6.5, 0, 7.5], "size": [0.5, 1, 0.5]}, {"center": [8.5, 0, 7.5], "size": [0.5, 1, 0.5]},
                     {"center": [2.5, 0, 2.5], "size": [0.5, 1, 0.5]}]}]})");
     struct Case {
-        Vector3 target, expectEnd;
+        Vector3 start, target, expectEnd;
     } cases[] = {
-        {{7.5f, 0, 7.5f}, {5.5f, 0, 7.5f}},   // walled off: the free cell left of the room
-        {{2.5f, 0, 2.5f}, {2.5f, 0, 1.5f}},   // a blocked cell: its nearest free neighbour (cheaper side)
-        {{-3.0f, 0, 0.5f}, {0.5f, 0, 0.5f}},  // off the grid: the edge cell nearest it
+        // walled off: of the four free cells two away, the cheapest to reach (left of the room)
+        {{0.5f, 0, 7.5f}, {7.5f, 0, 7.5f}, {5.5f, 0, 7.5f}},
+        // a blocked cell: of its four free neighbours, the cheapest (below it)
+        {{2.5f, 0, 0.5f}, {2.5f, 0, 2.5f}, {2.5f, 0, 1.5f}},
+        // off the grid: the edge cell nearest it
+        {{0.5f, 0, 3.5f}, {-3.0f, 0, 0.5f}, {0.5f, 0, 0.5f}},
     };
     for (const auto& c : cases) {
-        auto* a = agentAt({0.5f, 0, 0.5f});
+        auto* a = agentAt(c.start);
         frames(1);
         ASSERT_TRUE(a->setDestination(c.target));
         EXPECT_EQ(a->destination(), c.expectEnd) << c.target.x << "," << c.target.z;

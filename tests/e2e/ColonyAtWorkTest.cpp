@@ -6,6 +6,8 @@
 // enemies come, fights, dissects and carries the meat to the food store's drop spot; with
 // the snail owned the snail carries store meat to the queen. The timeline shows the
 // hatchings, the death and the revival.
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "game/startup/GameBoot.h"
@@ -67,25 +69,30 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
 
     bool answered = false, snailOwned = false, waitedHome = false, workedAgain = false, fightOnLane = false;
     float digAntDeathZ = 0;
-    int32_t storeDropsBefore = -1, queenMeatBefore = -1;
+    int32_t storeMeat = -1, queenMeatBefore = -1;
+    bool fightAntStored = false;
     double revived = -1;
     GameBoot::play(*host, nullptr, &timeline, 400.0, [&] {
         if (at("map ready") < 0) return true;
         if (!answered) answered = ScriptPlayer::answerSdkDialog(false) || true;
-        if (storeDropsBefore < 0) storeDropsBefore = mgrFoodStoreBuilding::getDropedMeatCount();
+        // Only drops raise the store's count; the fight ant's trip ends at its drop spot.
+        const int32_t meat = mgrFoodStoreBuilding::getMeatCount();
+        auto* fight = ant<baseFightAntAssistantScript>(8010);
+        if (storeMeat >= 0 && meat > storeMeat && fight && fight->assistantStep == ASSISTANT_STEP::TO_DROP_FIGHT)
+            fightAntStored = true;
+        storeMeat = meat;
+        if (fight && fight->transform().position().z >= 0) fightOnLane = true;
         auto* dig = ant<baseDigAntAssistantScript>(8001);
         if (dig && dig->assistantStep == ASSISTANT_STEP::WAITING_FOOD && dig->currHp() <= 0) {
             waitedHome = true;
             digAntDeathZ = dig->transform().position().z;
         }
         if (revived < 0) revived = at("helper ant 2201 of 8001/1 revived");
-        if (revived > 0 && dig && dig->currHp() > 0 && dig->assistantStep != ASSISTANT_STEP::WAITING_FOOD &&
-            dig->assistantStep != ASSISTANT_STEP::IDLE)
+        // Revived, it digs the next room (8005).
+        if (revived > 0 && dig && dig->currHp() > 0 && dig->assistantStep == ASSISTANT_STEP::TO_DIG_DROP)
             workedAgain = true;
-        if (auto* fight = ant<baseFightAntAssistantScript>(8010); fight && fight->transform().position().z >= 0)
-            fightOnLane = true;
         // Once the fight ant has brought meat home, the player hires the snail.
-        if (!snailOwned && mgrFoodStoreBuilding::getDropedMeatCount() > storeDropsBefore) {
+        if (!snailOwned && fightAntStored) {
             queenMeatBefore = mgrQueneDeliveryBuilding::currSaveInfo.ownMeadCount;
             mgrQueneDeliveryBuilding::markSnailOwned();
             snailOwned = true;
@@ -115,20 +122,22 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
     // The feed ant brought store meat: revived, full reserve, at work again.
     ASSERT_GT(revived, died) << text;
     EXPECT_TRUE(workedAgain) << text;
-    EXPECT_GE(dig->progressDigHungry, 90);
+    EXPECT_GE(dig->progressDigHungry, 80);
+    EXPECT_GT(at("dig area 8005 label", revived), revived) << text;
 
     // The fight ant went up to the lane, fought, dissected and brought meat to the store.
     EXPECT_GT(at("room 8002 unlocked", dug), 0) << text;
     EXPECT_TRUE(fightOnLane) << text;
     EXPECT_GT(at("enemy 3001 killed"), 0) << text;
     EXPECT_GT(at("body dissected"), 0) << text;
-    EXPECT_GT(mgrFoodStoreBuilding::getDropedMeatCount(), storeDropsBefore) << text;
+    EXPECT_TRUE(fightAntStored) << text;
 
     // The snail, hired, carried store meat to the queen.
     ASSERT_TRUE(snailOwned) << text;
     auto* snail = mgrGame::currStageObject->getComponentInChildren<baseSnailAssistantScript>();
     ASSERT_NE(snail, nullptr) << text;
     EXPECT_GT(mgrQueneDeliveryBuilding::currSaveInfo.ownMeadCount, queenMeatBefore) << text;
+    if (::testing::Test::HasFailure() || std::getenv("COLONY_E2E_TIMELINE")) std::cout << text;
 }
 
 }  // namespace

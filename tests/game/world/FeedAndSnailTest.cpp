@@ -143,3 +143,16 @@ TEST_F(FeedAndSnailTest, TheSnailLeavesTheStoreOnlyFullOrWhenFewerThanTwoRemain)
         }
     }
 }
+
+TEST_F(FeedAndSnailTest, ADeadFeedAntWaitsWhereverItStops) {
+    // Home (the colony's home point, z = -1.13) lies behind a wall: the ant stops short.
+    engine::instantiate(engine::Json::parse(R"({"name": "map", "components": [{"type": "NavSurface",
+        "origin": [-4, 0, -6], "cellSize": 0.25, "sizeX": 32, "sizeZ": 32,
+        "blocked": [{"center": [0, 0, -0.6], "size": [8, 1, 0.3]}]}]})"), stageObject);
+    auto* a = feedAnt({0, 0, 0.5f});
+    a->agent->speed = 4;
+    a->addHp(-10000);
+    ASSERT_TRUE(until([&] { return a->assistantStep == S::WAITING_FOOD; }, 4));
+    EXPECT_GE(a->transform().position().z, -1);
+    EXPECT_FALSE(a->bMovingToBorn);
+}

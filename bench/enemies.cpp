@@ -3,19 +3,9 @@
 // its attack entry instead. Cost per host frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "framework/Main.h"
-#include "framework/config/db.h"
-#include "framework/save/FileRecord.h"
-#include "game/state/mItem.h"
-#include "game/state/mgrGame.h"
-#include "game/state/mgrMainRole.h"
-#include "game/state/mgrResearch.h"
-#include "game/world/actors/baseEnemyScript.h"
-#include "platform/engine/Engine.h"
+#include "bench/support/BenchWorld.h"
 
 namespace {
 
@@ -33,51 +23,17 @@ const char* kTables = R"({
 })";
 
 struct Strip {
-    explicit Strip(bool fighting) {
-        engine::StaticReset::resetAll();
-        host = std::make_unique<engine::Host>();
-        auto dir = std::filesystem::temp_directory_path() / "colony-bench-enemies";
-        std::filesystem::create_directories(dir);
-        engine::Application::setPersistentDataPath(dir.string());
-        db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(kTables));
-        FileRecord::init(nullptr);
-        auto* main = engine::GameObject::create("Main");
-        main->addComponent<Main>();
-        main->addComponent<mItem>();
-        main->addComponent<mgrGame>();
-        main->addComponent<mgrMainRole>();
-        main->addComponent<mgrResearch>();
-        auto* stage = engine::GameObject::create("Stage");
-        mgrGame::currStageObject = engine::Ref<engine::GameObject>(stage);
-        auto* target = engine::GameObject::create("target", stage)->addComponent<baseRoleScript>();
+    explicit Strip(bool fighting) : world(kTables, "colony-bench-enemies") {
+        auto* target = engine::GameObject::create("target", world.stage)->addComponent<baseRoleScript>();
         target->transform().setPosition({0, 0, 1});
-        for (int i = 0; i < kEnemies; ++i) {
-            auto* obj = engine::GameObject::create("enemy", stage);
-            obj->transform().setLocalPosition({static_cast<float>(i % 20) * 0.2f - 2, 0, 0.5f});
-            auto* model = engine::GameObject::create("model", obj);
-            auto* anim = model->addComponent<engine::Animator>();
-            anim->addState("idle", 1, true);
-            anim->addState("run", 0.5f, true);
-            anim->addState("attack", 1, true);
-            auto* enemy = obj->addComponent<baseEnemyScript>();
-            enemies.push_back(enemy);
-        }
-        host->step();
+        world.host->step();
         target->setRoleId(2001);
-        for (auto* e : enemies) {
-            e->setRoleId(3001);
-            e->setTargetPos({-2, 0, 0}, {2, 0, 0});
-            if (fighting) e->attackTargetRoleList.emplace_back(target);
-            e->startMove();
-        }
-        for (int i = 0; i < 60; ++i) host->step();
+        enemies = world.addEnemies(kEnemies, 0.5f, fighting ? target : nullptr);
+        for (int i = 0; i < 60; ++i) world.host->step();
+        host = world.host.get();
     }
-    ~Strip() {
-        enemies.clear();
-        host.reset();
-        engine::StaticReset::resetAll();
-    }
-    std::unique_ptr<engine::Host> host;
+    benchworld::World world;
+    engine::Host* host = nullptr;
     std::vector<baseEnemyScript*> enemies;
 };
 

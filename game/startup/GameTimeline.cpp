@@ -12,12 +12,15 @@
 #include "game/state/mgrGame.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/ui/hud/CustomNumberScript.h"
+#include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/actors/baseEnemyScript.h"
 #include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/EnemyDeadFoodHolderScript.h"
+#include "game/world/places/RoomBuildingScripts.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/carryUnlockAreaScript.h"
+#include "game/world/places/eggDropHoleScript.h"
 #include "game/world/places/stageBase.h"
 #include "game/world/places/yaoqianshuScripts.h"
 #include "platform/engine/Time.h"
@@ -166,6 +169,49 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 const std::string now = antStack();
                 if (now != last) emit("ant stack: " + now);
                 last = now;
+            };
+        },
+        // the queen's eggs, the egg slots and the helper ants that hatched
+        [] {
+            return [eggs = -1, slots = std::map<std::string, std::string>(),
+                    ants = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                int n = 0;
+                for (auto* queen : stage->getComponentsInChildren<baseQueneDeliveryBuildingScript>(false))
+                    if (engine::GameObject* holder = queen->carryHolder.get()) n += holder->childCount();
+                if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
+                eggs = n;
+                for (auto* hole : stage->getComponentsInChildren<eggDropHoleScript>(false)) {
+                    const std::string key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
+                    const std::string state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
+                    auto [it, fresh] = slots.try_emplace(key, state);
+                    if (!fresh && it->second != state && !state.empty()) emit("egg slot " + key + " " + state);
+                    it->second = state;
+                }
+                if (mgrGame::currStageBase)
+                    for (auto* ant : mgrGame::currStageBase->gameObject()->getComponentsInChildren<baseAssistantPlayerScript>(false)) {
+                        if (ant->bornBuildingId == 0 || ants[ant->currUniqueId]) continue;
+                        ants[ant->currUniqueId] = true;
+                        emit("helper ant " + std::to_string(ant->roleId()) + " hatched at " +
+                             std::to_string(ant->bornBuildingId) + "/" + std::to_string(ant->bornBuildingEggIndex));
+                    }
+            };
+        },
+        // helper ants that died or were revived
+        [] {
+            return [alive = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                for (auto* ant : stage->getComponentsInChildren<baseAssistantPlayerScript>(false)) {
+                    if (!ant->bPrepareWork) continue;
+                    const bool up = ant->currHp() > 0;
+                    auto [it, fresh] = alive.try_emplace(ant->currUniqueId, up);
+                    if (!fresh && it->second != up)
+                        emit("helper ant " + std::to_string(ant->roleId()) + " of " + std::to_string(ant->bornBuildingId) +
+                             "/" + std::to_string(ant->bornBuildingEggIndex) + (up ? " revived" : " died"));
+                    it->second = up;
+                }
             };
         },
     };

@@ -1,6 +1,9 @@
 #pragma once
-// Navigation agent: walks its object straight toward a destination at `speed` on game
-// time (a time scale of 0 holds it). There are no obstacles in this world.
+// Navigation agent: walks its object toward a destination at `speed` on game time (a time
+// scale of 0 holds it). Without a nav surface shown (NavSurface) it walks straight; with
+// one, setDestination plans a grid path and the agent walks its waypoints in turn (the
+// destination becomes the path's end: the nearest reachable cell for a blocked or walled
+// off target).
 //   - setDestination gives the agent a path; it starts moving on the next frame. Until
 //     then, and after arrival, velocity reads zero.
 //   - While moving, velocity is speed times the direction of travel; a paused agent
@@ -11,8 +14,11 @@
 //     toward the destination; without a path the agent drifts by it until zero is written.
 //   - The agent does not turn its object unless updateRotation is set.
 //   - Disabling clears the path; enabling re-seats the agent where its object stands.
-//   - Without nav-mesh under it (setOnNavMesh(false), for tests), or while disabled,
-//     setDestination fails with an error line and nothing moves.
+//   - Without nav-mesh under it (setOnNavMesh(false), for tests; on a blocked cell or off
+//     the shown surface's grid), or while disabled, setDestination fails with an error
+//     line and nothing moves.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 
@@ -36,7 +42,9 @@ public:
     float remainingDistance() const;
     Vector3 velocity() const { return velocity_; }
     void setVelocity(Vector3 v) { velocity_ = v; }
-    bool isOnNavMesh() const { return onNavMesh_ && isActiveAndEnabled(); }
+    bool isOnNavMesh() const;
+    // Waypoints still to walk, the next one first (the destination last).
+    const std::vector<Vector3>& waypoints() const;
     void setOnNavMesh(bool on) { onNavMesh_ = on; }
     // Places the agent (and its object) at once; the path clears.
     bool warp(Vector3 position);
@@ -49,6 +57,9 @@ public:
     const FieldList* templateFields() const override;
 
 private:
+    std::vector<Vector3> waypoints_;
+    size_t next_ = 0;  // index of the waypoint walked to
+    mutable std::vector<Vector3> left_;
     Vector3 destination_;
     Vector3 velocity_;
     Vector3 seat_;

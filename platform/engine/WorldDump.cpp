@@ -71,6 +71,12 @@ const bool builtIns = [] {
         std::string s = fmt("speed=%.2f", a.speed);
         if (a.hasPath()) s += " dest=" + v3(a.destination());
         s += " v=" + v3(a.velocity());
+        if (a.hasPath()) {
+            s += " waypoints=[";
+            const auto& left = a.waypoints();
+            for (size_t i = 0; i < left.size(); ++i) s += (i ? " " : "") + v3(left[i]);
+            s += "]";
+        }
         if (!a.isOnNavMesh()) s += " off-mesh";
         return s;
     });

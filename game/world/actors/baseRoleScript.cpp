@@ -385,11 +385,17 @@ bool baseRoleScript::startMoveToTarget(engine::Vector3 position) {
     return true;
 }
 
+engine::GameObject* baseRoleScript::stageRootObject() {
+    if (engine::GameObject* obj = mgrGame::currStageObject.get()) return obj;
+    stageBase* stage = mgrGame::currStageBase.get();
+    return stage ? stage->gameObject() : nullptr;
+}
+
 namespace {
 std::vector<baseBuildingScript*> stageBuildings() {
-    stageBase* stage = mgrGame::currStageBase.get();
-    if (!stage) return {};
-    return stage->gameObject()->getComponentsInChildren<baseBuildingScript>(false);
+    engine::GameObject* root = baseRoleScript::stageRootObject();
+    if (!root) return {};
+    return root->getComponentsInChildren<baseBuildingScript>(false);
 }
 }  // namespace
 

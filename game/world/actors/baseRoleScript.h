@@ -162,6 +162,9 @@ public:
     static const engine::FieldList& baseFieldList();
 
     static void resetStatics();
+    // The stage root the actors search for places (the shown stage object; the stage
+    // root component's object when none is set).
+    static engine::GameObject* stageRootObject();
 
 protected:
     // Pools a carried object (food id 0: destroyed) after it left every stack.

@@ -58,14 +58,14 @@ TEST_F(ColonyPlaces, TheQueenLaysAndAnEggHatchesInRoom8001) {
     ASSERT_GE(ready, 0) << log->dump();
     // Fed to level 1, the queen lays one egg about 1 s later.
     EXPECT_EQ(mgrQueneDeliveryBuilding::getQueneLevel(), 1) << lines;
-    const double fed = at("ant stack: (empty)", ready + 10);
+    const double fed = at("ant stack: (empty)", at("ant stack: 7003", ready));
     const double laid = at("queen laid an egg", ready);
     ASSERT_GT(fed, 0) << lines;
     ASSERT_GT(laid, 0) << lines;
     EXPECT_NEAR(laid - fed, 1.2, 0.4) << lines;
     // The main ant takes it from her egg spot into 8001's hole of slot 1.
     const double carried = at("ant stack: 7002", laid);
-    ASSERT_GT(carried, 0) << lines;
+    ASSERT_GT(carried, 0) << lines << dumped;
     const double incubating = at("egg slot 8001/1 incubating", carried);
     ASSERT_GT(incubating, 0) << lines;
     EXPECT_EQ(mgrIncubateBuilding::getDropedEgg("8001", 1), 1);

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "framework/config/db.h"
+#include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/GameTimeline.h"
 #include "game/startup/ScriptPlayer.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrIncubateBuilding.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
+#include "game/ui/dialogs/PanelIncubatingDialog.h"
 #include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/places/RoomBuildingScripts.h"
 #include "game/world/places/eggDropHoleScript.h"
@@ -69,6 +71,13 @@ TEST_F(ColonyPlaces, TheQueenLaysAndAnEggHatchesInRoom8001) {
     const double incubating = at("egg slot 8001/1 incubating", carried);
     ASSERT_GT(incubating, 0) << lines;
     EXPECT_EQ(mgrIncubateBuilding::getDropedEgg("8001", 1), 1);
+    // Walking into the incubating hole opens its dialog; its close button closes it.
+    const double opened = at("panel opened: PanelIncubatingDialog", incubating);
+    ASSERT_GT(opened, ready + 25) << lines;
+    const double closed = at("panel closed: PanelIncubatingDialog", opened);
+    ASSERT_GT(closed, 0) << lines;
+    EXPECT_LT(closed, ready + 29) << lines;
+    EXPECT_FALSE(Director::findPanel<PanelIncubatingDialog>());
     // After the slot's 60 s the slot hatches and the room spawns its ant there.
     const double hatched = at("egg slot 8001/1 hatched", incubating);
     ASSERT_GT(hatched, 0) << lines;

@@ -50,12 +50,12 @@ void ManagerWorld::readySounds() {
     for (const auto& id : sounds_) mgrSound::clipCache[id] = std::make_shared<engine::AudioClip>(id, 0.1f);
 }
 
-void ManagerWorld::withMainDialogs(const std::vector<std::string>& names) {
+void ManagerWorld::withDialogs(const std::string& package, const std::vector<std::string>& names) {
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (const auto& n : names) items.push_back({{"name", n}, {"width", 720}, {"height", 1280}});
     auto noAssets = [](const std::string&, const std::string&, ui::AssetType, ui::AssetLoaded done) { done(nullptr); };
-    ASSERT_NE(ui::Packages::addPackage(nlohmann::ordered_json{{"name", "main"}, {"items", items}}.dump(),
-                                       "Assets/Game/kev/main/main", noAssets),
+    ASSERT_NE(ui::Packages::addPackage(nlohmann::ordered_json{{"name", package}, {"items", items}}.dump(),
+                                       "Assets/Game/kev/" + package + "/" + package, noAssets),
               nullptr);
 }
 

@@ -37,7 +37,9 @@ protected:
     void withSounds(const std::vector<std::string>& ids);
     // Registers the package "main" with empty full-screen items of these names, so that
     // the dialogs of that package can be built.
-    static void withMainDialogs(const std::vector<std::string>& names);
+    static void withMainDialogs(const std::vector<std::string>& names) { withDialogs("main", names); }
+    // The same for another package.
+    static void withDialogs(const std::string& package, const std::vector<std::string>& names);
     // The sounds played so far, by id, in order.
     std::vector<std::string> soundsHeard() const;
 

@@ -57,7 +57,7 @@ struct mgrMainRoleTest : ManagerWorld {
     void SetUp() override {
         ManagerWorld::SetUp();
         withTables(kTables);
-        withMainDialogs({"PanelAdMainPropertyUpDialog"});
+        withDialogs("speedall", {"PanelAdMainPropertyUpDialog"});
         start([](engine::GameObject* o) {
             o->addComponent<mgrCherryTree>();
             o->addComponent<mgrMainRole>();

@@ -70,7 +70,8 @@ void ActorWorld::SetUp() {
     engine::WallClock::setFollowFrames(true);
     db::tez_db::b_auto_pop_main_role_carry_speed_ad = 1;
     withTables(kTables);
-    withMainDialogs({"PanelAdMainPropertyUpDialog", "PanelSuperRevivalDialog"});
+    withMainDialogs({"PanelSuperRevivalDialog"});
+    withDialogs("speedall", {"PanelAdMainPropertyUpDialog"});
     start(
         [](engine::GameObject* o) {
             o->addComponent<mgrCherryTree>();

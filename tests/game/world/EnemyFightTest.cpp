@@ -692,8 +692,12 @@ TEST_F(FightTest, DeathIsRecognisedByIdentityAndTheOfferDecidesRevivalOrTheWalkH
     frames(3);
     auto* dialog = Director::findPanel<PanelSuperRevivalDialog>();
     ASSERT_NE(dialog, nullptr);
-    auto ctx = std::any_cast<PanelSuperRevivalDialogContext>(dialog->context);
-    ctx.callback(false);
+    // The dialog pauses the game while it is open; closed without the video, it reports
+    // false at its disposal and the game runs again.
+    Director::closePanel(dialog);
+    engine::Ref<PanelSuperRevivalDialog> open(dialog);
+    host->runUntil([&open] { return !open; }, 60);
+    ASSERT_FALSE(open);
     EXPECT_EQ(player->assistantStep, 16);
     EXPECT_NEAR(player->rootObject->transform().localEulerAngles().y, -90 + 360, 1e-2);
     seconds(1.0f);  // 3 / speed 3

@@ -117,8 +117,7 @@ const char* kMainPackage = R"({"name": "main", "items": [
    "controllers": [{"name": "c1", "pages": ["near", "far"], "selected": 0}]},
   {"name": "VideoButton", "extends": "button", "width": 80, "height": 80, "children": [
     {"name": "start", "type": "image"}, {"name": "videoing", "type": "image"}, {"name": "publish", "type": "image"}]},
-  {"name": "PanelSuperRevivalDialog", "width": 600, "height": 600},
-  {"name": "PanelAdMainPropertyUpDialog", "width": 600, "height": 600}
+  {"name": "PanelSuperRevivalDialog", "width": 600, "height": 600}
 ]})";
 
 // The dialogs the clicks queue, each in its own package.
@@ -135,7 +134,8 @@ void addDialogPackages() {
                                  "test", nullptr);
     ui::Packages::addPackage(
         R"({"name": "speedall", "items": [{"name": "PanelGameSpeedUpDialog", "width": 600, "height": 600},
-                                          {"name": "PanelMainRoleSpeedUpDialog", "width": 600, "height": 600}]})",
+                                          {"name": "PanelMainRoleSpeedUpDialog", "width": 600, "height": 600},
+                                          {"name": "PanelAdMainPropertyUpDialog", "width": 600, "height": 600}]})",
         "test", nullptr);
     ui::Packages::addPackage(
         R"({"name": "channel", "items": [{"name": "PanelTryToPlay", "width": 600, "height": 600},

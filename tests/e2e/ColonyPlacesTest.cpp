@@ -7,12 +7,14 @@
 #include <string>
 
 #include "framework/config/db.h"
+#include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/GameTimeline.h"
 #include "game/startup/ScriptPlayer.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrIncubateBuilding.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
+#include "game/ui/dialogs/PanelIncubatingDialog.h"
 #include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/places/RoomBuildingScripts.h"
 #include "game/world/places/eggDropHoleScript.h"
@@ -58,17 +60,24 @@ TEST_F(ColonyPlaces, TheQueenLaysAndAnEggHatchesInRoom8001) {
     ASSERT_GE(ready, 0) << log->dump();
     // Fed to level 1, the queen lays one egg about 1 s later.
     EXPECT_EQ(mgrQueneDeliveryBuilding::getQueneLevel(), 1) << lines;
-    const double fed = at("ant stack: (empty)", ready + 10);
+    const double fed = at("ant stack: (empty)", at("ant stack: 7003", ready));
     const double laid = at("queen laid an egg", ready);
     ASSERT_GT(fed, 0) << lines;
     ASSERT_GT(laid, 0) << lines;
     EXPECT_NEAR(laid - fed, 1.2, 0.4) << lines;
     // The main ant takes it from her egg spot into 8001's hole of slot 1.
     const double carried = at("ant stack: 7002", laid);
-    ASSERT_GT(carried, 0) << lines;
+    ASSERT_GT(carried, 0) << lines << dumped;
     const double incubating = at("egg slot 8001/1 incubating", carried);
     ASSERT_GT(incubating, 0) << lines;
     EXPECT_EQ(mgrIncubateBuilding::getDropedEgg("8001", 1), 1);
+    // Walking into the incubating hole opens its dialog; its close button closes it.
+    const double opened = at("panel opened: PanelIncubatingDialog", incubating);
+    ASSERT_GT(opened, ready + 25) << lines;
+    const double closed = at("panel closed: PanelIncubatingDialog", opened);
+    ASSERT_GT(closed, 0) << lines;
+    EXPECT_LT(closed, ready + 29) << lines;
+    EXPECT_FALSE(Director::findPanel<PanelIncubatingDialog>());
     // After the slot's 60 s the slot hatches and the room spawns its ant there.
     const double hatched = at("egg slot 8001/1 hatched", incubating);
     ASSERT_GT(hatched, 0) << lines;

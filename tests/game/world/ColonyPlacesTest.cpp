@@ -393,7 +393,11 @@ TEST_F(ColonyPlacesTest, TheIncubatingDialogFollowsTheMainAntInTheHole) {
 
     h->onTriggerEnter(collider(player));
     frames(10);
-    ASSERT_TRUE(queuedOrOpen<PanelIncubatingDialog>());
+    auto* dialog = Director::findPanel<PanelIncubatingDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->ctx.has_value());
+    EXPECT_EQ(dialog->ctx->buildingId, "8001");
+    EXPECT_EQ(dialog->ctx->eggIndex, 1);
     h->onTriggerExit(collider(player));
     frames(30);
     EXPECT_FALSE(Director::findPanel<PanelIncubatingDialog>());

@@ -92,7 +92,8 @@ TEST_F(FirstRooms, TheFirstRoomsScriptPlaysTheMapFromAFreshSave) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(credited, 15);
     EXPECT_EQ(map->findInDescendants("CoinBox")->childCount(), 0) << "its coins flew to the ant";
-    // The diamond pick-up and the skin spot: paused, and resumed as its dialog cannot open.
+    // The diamond pick-up and the skin spot: paused while its offer is open, resumed when the
+    // script closes the offer.
     int diamondSteps = 0;
     for (const auto& e : timeline.entries())
         if (e.text.rfind("diamonds ", 0) == 0) {
@@ -104,7 +105,13 @@ TEST_F(FirstRooms, TheFirstRoomsScriptPlaysTheMapFromAFreshSave) {
     EXPECT_EQ(diamondSteps, 1);
     const double paused = at("stage paused: ad_drive_trigger", ready + 58);
     ASSERT_GT(paused, 0);
-    EXPECT_LT(at("stage resumed: ad_drive_trigger", paused) - paused, 0.1);
+    const double offered = at("panel opened: PanelAdSkin", paused);
+    ASSERT_GE(offered, paused);
+    const double resumed = at("stage resumed: ad_drive_trigger", paused);
+    const double closed = at("panel closed: PanelAdSkin", offered);
+    ASSERT_GT(closed, offered);
+    EXPECT_GE(resumed, closed);
+    EXPECT_LT(resumed, ready + 62) << "resumed after the close tap at 60.5";
 
     // The chest grandfather comes about 50 s after the map is ready within 12 units of the
     // ant, and leaves 30 s later.

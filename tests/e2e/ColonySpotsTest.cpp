@@ -1,0 +1,40 @@
+// Plays content/scripts/colony-spots.txt from content/Records/colony.json: the spots of the
+// colony that open a dialog when the main ant walks in, as a player meets them.
+#include <gtest/gtest.h>
+
+#include "ScriptedRun.h"
+
+namespace colony::test {
+namespace {
+
+class ColonySpots : public ScriptedRun {};
+
+TEST_F(ColonySpots, TheSnailSpotOffersTheHireAndTheResearchAreaOpensTheResearchDialog) {
+    playScript("colony-spots.txt", readRecord("colony.json"));
+    const double ready = at("map ready");
+    ASSERT_GE(ready, 0) << log->dump();
+
+    // Every guide is done, so the snail spot stands on the map: walking in offers the hire,
+    // and "not now" closes the offer with the snail still not owned.
+    const double hire = at("panel opened: PanelHireNannyDialog", ready);
+    ASSERT_GT(hire, ready + 1.5) << output;
+    const double hireClosed = at("panel closed: PanelHireNannyDialog", hire);
+    ASSERT_GT(hireClosed, ready + 7) << "closed by the script's tap, not by itself";
+    EXPECT_EQ(count("panel opened: PanelHireNannyDialog"), 1);
+
+    // The research building 8005 is unlocked: its area opens the research dialog, which
+    // pauses the game until its close button.
+    const double research = at("panel opened: PanelResearchDialog", hireClosed);
+    ASSERT_GT(research, hireClosed) << output;
+    EXPECT_LT(research, ready + 12);
+    const double researchClosed = at("panel closed: PanelResearchDialog", research);
+    ASSERT_GT(researchClosed, ready + 12);
+    EXPECT_EQ(count("panel opened: PanelResearchDialog"), 1) << "leaving the area opens nothing";
+    EXPECT_EQ(engine::Time::timeScale(), 1) << "the pause ends with the dialog";
+    // On the record's own day no offline reward or sign-in opens, and only those taps report.
+    EXPECT_EQ(output.find("tap PanelHireNannyDialog"), std::string::npos) << output;
+    EXPECT_EQ(output.find("tap PanelResearchDialog"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace colony::test

@@ -5,18 +5,11 @@
 // show how the frame grows with the colony.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/Main.h"
-#include "framework/config/db.h"
-#include "framework/save/FileRecord.h"
-#include "game/state/mItem.h"
+#include "bench/support/BenchWorld.h"
 #include "game/state/mgrGame.h"
-#include "game/state/mgrMainRole.h"
-#include "game/state/mgrResearch.h"
 #include "game/world/actors/baseRoleScript.h"
 #include "game/world/places/progressHorObjectScript.h"
 #include "platform/engine/Engine.h"
@@ -51,22 +44,8 @@ public:
 };
 
 struct Stage {
-    Stage(int actors, bool churn) {
-        engine::StaticReset::resetAll();
-        host = std::make_unique<engine::Host>();
-        auto dir = std::filesystem::temp_directory_path() / "colony-bench-actors";
-        std::filesystem::create_directories(dir);
-        engine::Application::setPersistentDataPath(dir.string());
-        db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(kTables));
-        FileRecord::init(nullptr);
-        auto* main = engine::GameObject::create("Main");
-        main->addComponent<Main>();
-        main->addComponent<mItem>();
-        main->addComponent<mgrGame>();
-        main->addComponent<mgrMainRole>();
-        main->addComponent<mgrResearch>();
-        auto* stage = engine::GameObject::create("Stage");
-        mgrGame::currStageObject = engine::Ref<engine::GameObject>(stage);
+    Stage(int actors, bool churn) : world(kTables, "colony-bench-actors") {
+        engine::GameObject* stage = world.stage;
         auto* holder = engine::GameObject::create("holder", stage);
         for (int i = 0; i < actors; ++i) {
             auto* obj = engine::GameObject::create("ant", stage);
@@ -88,7 +67,7 @@ struct Stage {
             obj->setActive(true);
             ants.push_back(ant);
         }
-        host->step();
+        world.host->step();
         for (auto* ant : ants) {
             ant->setRoleId(2001);
             for (int k = 0; k < kStack; ++k)
@@ -96,21 +75,16 @@ struct Stage {
             ant->startTimer();
             ant->beAttacked(1);
         }
-        for (int i = 0; i < 60; ++i) host->step();
+        for (int i = 0; i < 60; ++i) world.host->step();
     }
-    ~Stage() {
-        ants.clear();
-        host.reset();
-        engine::StaticReset::resetAll();
-    }
-    std::unique_ptr<engine::Host> host;
+    benchworld::World world;
     std::vector<BenchAnt*> ants;
 };
 
 void run(benchmark::State& state, bool churn) {
     const int actors = static_cast<int>(state.range(0));
     Stage s(actors, churn);
-    for (auto _ : state) s.host->step();
+    for (auto _ : state) s.world.host->step();
     int64_t steps = 0;
     for (auto* a : s.ants) steps += a->steps;
     benchmark::DoNotOptimize(steps);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/BenchWorld.h"
+#include "game/startup/GameBoot.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrFoodStoreBuilding.h"
 #include "game/state/mgrIncubateBuilding.h"
@@ -118,6 +119,9 @@ struct Colony {
               main->addComponent<mgrIncubateBuilding>();
               main->addComponent<mgrQueneDeliveryBuilding>();
           }) {
+        // The ants' settling waits read the clock: it follows the frames here, as in the
+        // runner, so ten seconds of frames are ten seconds for them too.
+        GameBoot::startFrameClock();
         engine::GameObject* stage = world.stage;
         if (engine::Json grid = demoGrid(); !grid.is_null()) engine::instantiate(grid, stage);
         mgrBuilding::markUnlockedBuildingId(8003);

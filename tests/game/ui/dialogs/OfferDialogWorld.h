@@ -3,6 +3,7 @@
 // opening a panel, the reward queue's next item-got, a pending offline reward, an ad point's
 // success and the wait past the close animation.
 #include <any>
+#include <memory>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -15,7 +16,10 @@
 #include "game/channel/AdvUserData.h"
 #include "game/state/mgrBambooMap.h"
 #include "game/state/mgrOfflineReward.h"
+#include "game/state/mgrSound.h"
 #include "game/ui/dialogs/PanelItemGet.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/WorldRecord.h"
 #include "platform/ui/Controller.h"
 
 #include <nlohmann/json.hpp>
@@ -38,6 +42,20 @@ protected:
     void patchTables(const char* json) {
         tables_.merge_patch(nlohmann::json::parse(json));
         loadTables(tables_.dump());
+    }
+    // Makes these sound ids audible: a sound_db row and a cached clip named by the id for
+    // each, and the sound manager; soundsHeard() lists the clips played since.
+    void hearSounds(std::initializer_list<const char*> ids) {
+        nlohmann::json patch;
+        for (const char* id : ids) patch["sound_db"][id] = {{"id", id}, {"type", 1}, {"fileName", id}};
+        patchTables(patch.dump().c_str());
+        if (!mainObject()->getComponent<mgrSound>()) mainObject()->addComponent<mgrSound>();
+        for (const char* id : ids) mgrSound::clipCache[id] = std::make_shared<engine::AudioClip>(id, 0.1f);
+    }
+    std::vector<std::string> soundsHeard() const {
+        std::vector<std::string> out;
+        for (const auto& p : engine::WorldRecord::of(*host).plays()) out.push_back(p.clip);
+        return out;
     }
     template <class P>
     engine::Ref<P> open(std::any ctx = {}) {

@@ -50,7 +50,9 @@ TEST_F(SkinAndVehicleDialogs, SkinRewardShowsTheCarryBonusFirstElseTheSpeedBonus
         int32_t page;
         const char* label;
     };
+    hearSounds({"10227"});
     for (const Case& c : {Case{"305", 0, "+2"}, Case{"306", 1, "+15%"}}) {
+        const size_t heardBefore = soundsHeard().size();
         std::vector<int32_t> passed;
         ItemInfo info;
         info.itemId = c.skin;
@@ -69,6 +71,8 @@ TEST_F(SkinAndVehicleDialogs, SkinRewardShowsTheCarryBonusFirstElseTheSpeedBonus
         ASSERT_NE(p->model.root(), nullptr);
         EXPECT_EQ(p->model.root()->transform().localPosition().z, -300);
         EXPECT_EQ(p->graphHolder->displayTransform()->localPosition().z, 1024) << "the wrapper's display";
+        ASSERT_EQ(soundsHeard().size(), heardBefore + 1) << c.skin;
+        EXPECT_EQ(soundsHeard().back(), "10227") << c.skin;
 
         p->on_click_buttonReward();
         p->on_click_buttonReward();

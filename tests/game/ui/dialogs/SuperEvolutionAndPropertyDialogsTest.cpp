@@ -135,7 +135,9 @@ TEST_F(SuperEvolutionAndPropertyDialogs, PropertyOfferRaisesItsPropertyWithoutCo
     const Case cases[] = {{1, 1, "ad_main_role_property_carry_super_up", "carry", "+2"},
                           {2, 0, "ad_main_role_property_speed_super_up", "speed", "+10%"}};
     mItem::Inst->setItem("2", 0);  // no coins: the raise costs nothing
+    hearSounds({"10230"});
     for (const Case& c : cases) {
+        const size_t heardBefore = soundsHeard().size();
         heard.clear();
         mgrAdv::dispatched.clear();
         const std::string prop = std::to_string(c.property);
@@ -151,9 +153,12 @@ TEST_F(SuperEvolutionAndPropertyDialogs, PropertyOfferRaisesItsPropertyWithoutCo
         EXPECT_EQ(mgrAdv::dispatched[0].advName, c.advName);
         succeed(c.property == 1 ? "ad_main_role_property_speed_super_up" : "ad_main_role_property_carry_super_up");
         EXPECT_EQ(level(prop.c_str()), 0) << "the other property's success";
+        EXPECT_EQ(soundsHeard().size(), heardBefore) << "no sound before its own success";
         succeed(c.advName);
         succeed(c.advName);
         EXPECT_EQ(level(prop.c_str()), 1);
+        ASSERT_EQ(soundsHeard().size(), heardBefore + 1) << "once, for the one raise";
+        EXPECT_EQ(soundsHeard().back(), "10230");
         EXPECT_TRUE(p->isClosing());
         frames(2);
         EXPECT_EQ(heardCount(BASE_MSG::MSG_ROLE_AD_SUPER_UP_PROPERTY), 1);

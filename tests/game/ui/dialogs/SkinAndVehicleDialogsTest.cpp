@@ -4,6 +4,7 @@
 #include "OfferDialogWorld.h"
 #include "framework/config/tez_db.h"
 #include "framework/res/ResLoader.h"
+#include "framework/res/mgrDownload.h"
 #include "game/channel/mgrAdv.h"
 #include "game/state/constants/ITEM_ID.h"
 #include "game/state/mItem.h"
@@ -80,6 +81,31 @@ TEST_F(SkinAndVehicleDialogs, SkinRewardShowsTheCarryBonusFirstElseTheSpeedBonus
         pastClose();
         EXPECT_FALSE(p);
     }
+}
+
+TEST_F(SkinAndVehicleDialogs, SkinModelArrivingAfterTheRewardClosedIsDropped) {
+    patchTables(R"({"cherry_dress_shape_db": {"307": {"id": "307", "type": 3, "carryCountAdd": 1,
+        "prefab": "Assets/Game/res/prefab/dress/dress_307.prefab"}}})");
+    const std::string path = "Assets/Game/res/prefab/dress/dress_307.prefab";
+    ItemInfo info;
+    info.itemId = "307";
+    info.count = 1;
+    auto p = open<PanelSkinGet>(info);
+    ASSERT_TRUE(p);
+    frames(3);
+    // Not cached: the template waits in the download queue.
+    auto queued = mgrDownload::downloadQueneDict.find(ResLoader::getObjectCacheKey(path, ""));
+    ASSERT_NE(queued, mgrDownload::downloadQueneDict.end());
+    EXPECT_EQ(p->model.model(), nullptr);
+    p->on_click_buttonReward();
+    pastClose();
+    ASSERT_FALSE(p);
+
+    auto late = std::make_shared<engine::PrefabAsset>(
+        path, engine::Json::parse(R"({"name": "lateDress", "children": [{"name": "model"}]})"));
+    for (auto& loaded : queued->second.callbackList) loaded(late);
+    frames(1);
+    for (const auto& obj : host->objects()) EXPECT_NE(obj->name(), "lateDress") << "placed under a disposed dialog";
 }
 
 TEST_F(SkinAndVehicleDialogs, SkinRewardWithoutARowShowsNothingAndStillCollects) {

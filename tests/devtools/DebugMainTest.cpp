@@ -23,6 +23,7 @@
 #include "platform/engine/Resources.h"
 #include "sdk/core/MavSDKBridge.h"
 #include "sdk/core/MavSdkMiddleware.h"
+#include "support/MemoryPlatform.h"
 #include "framework/core/StaticFields.h"
 #include "game/world/actors/playerScript.h"
 
@@ -183,30 +184,9 @@ TEST_F(DebugMainWorld, VolumeEntryOpensTheSettingsOnce) {
     EXPECT_NE(Director::findPanel<PanelSetting>(), nullptr);
 }
 
-// A platform side that keeps the game's files and every command sent, and answers nothing.
-class RecordingSide : public MavSDKBridge {
-public:
-    std::vector<std::string> requests;
-    std::map<std::string, std::string> files;
-    void initSDK(BoolCallback callback, TextCallback) override { callback(true); }
-    void request(const std::string& cmd, TextCallback) override { requests.push_back(cmd); }
-    void readFile(const std::string& file, FileTextCallback cb) override { cb(readFileSync(file)); }
-    void readFile(const std::string&, FileBytesCallback cb) override { cb(std::nullopt); }
-    std::optional<std::string> readFileSync(const std::string& file) override {
-        auto it = files.find(file);
-        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    std::optional<MavBytes> readFileByteSync(const std::string&) override { return std::nullopt; }
-    bool writeFile(const std::string& file, const std::string& data) override {
-        files[file] = data;
-        return true;
-    }
-    bool writeFile(const std::string&, const MavBytes&) override { return true; }
-    void deleteFile(const std::string& file) override { files.erase(file); }
-};
 
 TEST_F(DebugMainWorld, DeleteSaveAsksFirstAndOnlyYesDeletes) {
-    auto side = std::make_shared<RecordingSide>();
+    auto side = std::make_shared<MemoryPlatform>();
     MavSdkMiddleware::setSdkBridge(side);
     FileRecord::reset();
     FileRecord::init(nullptr);

@@ -31,59 +31,19 @@
 #include "platform/ui/Probe.h"
 #include "sdk/core/MavSDKBridge.h"
 #include "sdk/core/MavSdkMiddleware.h"
+#include "support/MemoryPlatform.h"
 #include "support/World.h"
 
 namespace colony::test {
 namespace {
 
-// A platform side that lets the game start, keeps its files and every command, and
-// answers only when the test says so (channel information comes from the time-out).
-class Platform : public MavSDKBridge {
-public:
-    std::map<std::string, std::string> files;
-    std::vector<std::string> requests;
-    TextCallback sink;
-
-    void initSDK(BoolCallback callback, TextCallback resCallback) override {
-        sink = std::move(resCallback);
-        callback(true);
-    }
-    void request(const std::string& cmd, TextCallback) override { requests.push_back(cmd); }
-    void readFile(const std::string& file, FileTextCallback cb) override {
-        auto it = files.find(file);
-        cb(it == files.end() ? std::nullopt : std::optional<std::string>(it->second));
-    }
-    void readFile(const std::string&, FileBytesCallback cb) override { cb(std::nullopt); }
-    std::optional<std::string> readFileSync(const std::string& file) override {
-        auto it = files.find(file);
-        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    std::optional<MavBytes> readFileByteSync(const std::string&) override { return std::nullopt; }
-    bool writeFile(const std::string& file, const std::string& data) override {
-        files[file] = data;
-        return true;
-    }
-    bool writeFile(const std::string&, const MavBytes&) override { return true; }
-    void deleteFile(const std::string& file) override { files.erase(file); }
-
-    // A reply as the platform side writes it.
-    void reply(const std::string& cmd, const engine::Json& data) const {
-        if (sink) sink(engine::Json{{"cmd", cmd}, {"data", data}}.dump());
-    }
-    size_t sentCount(const std::string& cmd) const {
-        size_t n = 0;
-        for (const auto& text : requests)
-            if (engine::Json::parse(text).value("cmd", "") == cmd) ++n;
-        return n;
-    }
-};
 
 class HudBoot : public World {
 protected:
     void SetUp() override {
         World::SetUp();
         workDir = persistentDir + "/run";
-        platform = std::make_shared<Platform>();
+        platform = std::make_shared<MemoryPlatform>();
     }
     void TearDown() override {
         net::Http::shutdown();
@@ -129,7 +89,7 @@ protected:
     }
 
     std::string workDir;
-    std::shared_ptr<Platform> platform;
+    std::shared_ptr<MemoryPlatform> platform;
     bool mapReady = false;
 };
 

@@ -16,36 +16,12 @@
 #include "platform/ui/Probe.h"
 #include "sdk/core/MavSDKBridge.h"
 #include "sdk/core/MavSdkMiddleware.h"
+#include "support/MemoryPlatform.h"
 #include "support/World.h"
 
 namespace colony::test {
 namespace {
 
-// A platform side that lets the game start and keeps its files, but never answers a command.
-class SilentChannel : public MavSDKBridge {
-public:
-    std::map<std::string, std::string> files;
-    void initSDK(BoolCallback callback, TextCallback) override { callback(true); }
-    void request(const std::string&, TextCallback) override {}
-    void readFile(const std::string& file, FileTextCallback cb) override {
-        if (files.count(file))
-            cb(files[file]);
-        else
-            cb(std::nullopt);
-    }
-    void readFile(const std::string&, FileBytesCallback cb) override { cb(std::nullopt); }
-    std::optional<std::string> readFileSync(const std::string& file) override {
-        if (!files.count(file)) return std::nullopt;
-        return files[file];
-    }
-    std::optional<MavBytes> readFileByteSync(const std::string&) override { return std::nullopt; }
-    bool writeFile(const std::string& file, const std::string& data) override {
-        files[file] = data;
-        return true;
-    }
-    bool writeFile(const std::string&, const MavBytes&) override { return true; }
-    void deleteFile(const std::string& file) override { files.erase(file); }
-};
 
 class Startup : public World {
 protected:
@@ -139,7 +115,7 @@ TEST_F(Startup, ASecondRunReusesTheSaveRecord) {
 }
 
 TEST_F(Startup, AChannelThatNeverAnswersStillStartsAfterTheTimeOutWithTheDefaults) {
-    MavSdkMiddleware::setSdkBridge(std::make_shared<SilentChannel>());
+    MavSdkMiddleware::setSdkBridge(std::make_shared<MemoryPlatform>());
     ChannelSettings::channelInfoTimeout = 3;
     bootGame();
     ASSERT_TRUE(untilHandover());
@@ -150,7 +126,7 @@ TEST_F(Startup, AChannelThatNeverAnswersStillStartsAfterTheTimeOutWithTheDefault
 }
 
 TEST_F(Startup, ThePrivacyPromptOpensAndLoadingFinishesUnderneath) {
-    auto channel = std::make_shared<SilentChannel>();
+    auto channel = std::make_shared<MemoryPlatform>();
     MavSdkMiddleware::setSdkBridge(channel);
     ChannelSettings::channelInfoTimeout = 1;
     db::tez_db::b_auto_alert_advanced_setting = 1;

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "ScriptedRun.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/GameTimeline.h"
 #include "game/startup/ScriptPlayer.h"
@@ -25,23 +26,12 @@
 #include "game/world/places/trashCanScript.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/NavSurface.h"
-#include "platform/net/Http.h"
-#include "support/World.h"
 
 namespace colony::test {
 namespace {
 
-class ColonyAtWork : public World {
+class ColonyAtWork : public ScriptedRun {
 protected:
-    void TearDown() override {
-        net::Http::shutdown();
-        World::TearDown();
-    }
-    double at(const std::string& text, double from = 0) const {
-        for (const auto& e : timeline.entries())
-            if (e.t >= from && e.text.rfind(text, 0) == 0) return e.t;
-        return -1;
-    }
     std::string lines() const {
         std::string out;
         for (const auto& e : timeline.entries()) out += std::to_string(e.t) + " " + e.text + "\n";
@@ -55,7 +45,6 @@ protected:
             if (a->bornBuildingId == building) return a;
         return nullptr;
     }
-    GameTimeline timeline;
 };
 
 TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
@@ -73,7 +62,7 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
     bool fightAntStored = false;
     double revived = -1;
     GameBoot::play(*host, nullptr, &timeline, 400.0, [&] {
-        if (at("map ready") < 0) return true;
+        if (startingWith("map ready") < 0) return true;
         if (!answered) answered = ScriptPlayer::answerSdkDialog(false) || true;
         // Only drops raise the store's count; the fight ant's trip ends at its drop spot.
         const int32_t meat = mgrFoodStoreBuilding::getMeatCount();
@@ -87,7 +76,7 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
             waitedHome = true;
             digAntDeathZ = dig->transform().position().z;
         }
-        if (revived < 0) revived = at("helper ant 2201 of 8001/1 revived");
+        if (revived < 0) revived = startingWith("helper ant 2201 of 8001/1 revived");
         // Revived, it digs the next room (8005).
         if (revived > 0 && dig && dig->currHp() > 0 && dig->assistantStep == ASSISTANT_STEP::TO_DIG_DROP)
             workedAgain = true;
@@ -102,19 +91,19 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
         return !(snailDelivered && workedAgain);
     });
     const std::string text = lines();
-    ASSERT_GE(at("map ready"), 0) << log->dump();
+    ASSERT_GE(startingWith("map ready"), 0) << log->dump();
     ASSERT_NE(engine::NavSurface::current(), nullptr) << "the map's nav grid is shown";
 
     // The three hatched slots' ants stand at their holes.
-    const double dug = at("helper ant 2201 hatched at 8001/1");
+    const double dug = startingWith("helper ant 2201 hatched at 8001/1");
     ASSERT_GE(dug, 0) << text;
-    EXPECT_GE(at("helper ant 2101 hatched at 8006/1"), 0) << text;
-    EXPECT_GE(at("helper ant 2401 hatched at 8010/1"), 0) << text;
+    EXPECT_GE(startingWith("helper ant 2101 hatched at 8006/1"), 0) << text;
+    EXPECT_GE(startingWith("helper ant 2401 hatched at 8010/1"), 0) << text;
 
     // The dig ant digs 8002 (10 blocks), throws them into the can and dies at the tenth.
-    const double died = at("helper ant 2201 of 8001/1 died", dug);
+    const double died = startingWith("helper ant 2201 of 8001/1 died", dug);
     ASSERT_GT(died, 0) << text;
-    EXPECT_GT(at("room 8002 paid", dug), 0) << text;
+    EXPECT_GT(startingWith("room 8002 paid", dug), 0) << text;
     auto* dig = ant<baseDigAntAssistantScript>(8001);
     ASSERT_NE(dig, nullptr);
     EXPECT_TRUE(waitedHome) << text;
@@ -123,13 +112,13 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
     ASSERT_GT(revived, died) << text;
     EXPECT_TRUE(workedAgain) << text;
     EXPECT_GE(dig->progressDigHungry, 80);
-    EXPECT_GT(at("dig area 8005 label", revived), revived) << text;
+    EXPECT_GT(startingWith("dig area 8005 label", revived), revived) << text;
 
     // The fight ant went up to the lane, fought, dissected and brought meat to the store.
-    EXPECT_GT(at("room 8002 unlocked", dug), 0) << text;
+    EXPECT_GT(startingWith("room 8002 unlocked", dug), 0) << text;
     EXPECT_TRUE(fightOnLane) << text;
-    EXPECT_GT(at("enemy 3001 killed"), 0) << text;
-    EXPECT_GT(at("body dissected"), 0) << text;
+    EXPECT_GT(startingWith("enemy 3001 killed"), 0) << text;
+    EXPECT_GT(startingWith("body dissected"), 0) << text;
     EXPECT_TRUE(fightAntStored) << text;
 
     // The snail, hired, carried store meat to the queen.

@@ -2,15 +2,11 @@
 // content/Records/colony.json, as the runner does: the queen fed to level 1 lays an egg
 // about 1 s later, the main ant takes it from her egg spot into room 8001's hole of slot 1,
 // whose markers switch to incubating, and after the slot's time the slot hatches and the
-// room asks for its ant; once the dig ant's template is in the content pack the ant stands
-// at the hole.
+// room's dig ant stands at the hole.
 #include <string>
 
-#include "framework/config/db.h"
+#include "ScriptedRun.h"
 #include "framework/view/Director.h"
-#include "game/startup/GameBoot.h"
-#include "game/startup/GameTimeline.h"
-#include "game/startup/ScriptPlayer.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrIncubateBuilding.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
@@ -19,67 +15,41 @@
 #include "game/world/places/RoomBuildingScripts.h"
 #include "game/world/places/eggDropHoleScript.h"
 #include "game/world/places/stageBase.h"
-#include "platform/engine/Files.h"
-#include "platform/net/Http.h"
-#include "support/World.h"
 
 namespace colony::test {
 namespace {
 
-class ColonyPlaces : public World {
-protected:
-    void TearDown() override {
-        net::Http::shutdown();
-        World::TearDown();
-    }
-    double at(const std::string& text, double from = 0) const {
-        for (const auto& e : timeline.entries())
-            if (e.t >= from && e.text.rfind(text, 0) == 0) return e.t;
-        return -1;
-    }
-    GameTimeline timeline;
-};
+class ColonyPlaces : public ScriptedRun {};
 
 TEST_F(ColonyPlaces, TheQueenLaysAndAnEggHatchesInRoom8001) {
-    ScriptPlayer script;
-    std::string error;
-    ASSERT_TRUE(script.load(sourceDir() + "/content/scripts/colony.txt", &error)) << error;
-    const auto record = engine::Files::readText(sourceDir() + "/content/Records/colony.json");
-    ASSERT_TRUE(record.has_value());
-    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
-    GameBoot::useRecord(*record);
-    ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    timeline.start();
-    std::string dumped;
-    script.output = [&dumped](const std::string& s) { dumped += s; };
-    GameBoot::play(*host, &script, &timeline, std::nullopt);
+    playScript("colony.txt", readRecord("colony.json"));
     std::string lines;
     for (const auto& e : timeline.entries()) lines += std::to_string(e.t) + " " + e.text + "\n";
 
-    const double ready = at("map ready");
+    const double ready = startingWith("map ready");
     ASSERT_GE(ready, 0) << log->dump();
     // Fed to level 1, the queen lays one egg about 1 s later.
     EXPECT_EQ(mgrQueneDeliveryBuilding::getQueneLevel(), 1) << lines;
-    const double fed = at("ant stack: (empty)", at("ant stack: 7003", ready));
-    const double laid = at("queen laid an egg", ready);
+    const double fed = startingWith("ant stack: (empty)", startingWith("ant stack: 7003", ready));
+    const double laid = startingWith("queen laid an egg", ready);
     ASSERT_GT(fed, 0) << lines;
     ASSERT_GT(laid, 0) << lines;
     EXPECT_NEAR(laid - fed, 1.2, 0.4) << lines;
     // The main ant takes it from her egg spot into 8001's hole of slot 1.
-    const double carried = at("ant stack: 7002", laid);
-    ASSERT_GT(carried, 0) << lines << dumped;
-    const double incubating = at("egg slot 8001/1 incubating", carried);
+    const double carried = startingWith("ant stack: 7002", laid);
+    ASSERT_GT(carried, 0) << lines << output;
+    const double incubating = startingWith("egg slot 8001/1 incubating", carried);
     ASSERT_GT(incubating, 0) << lines;
     EXPECT_EQ(mgrIncubateBuilding::getDropedEgg("8001", 1), 1);
     // Walking into the incubating hole opens its dialog; its close button closes it.
-    const double opened = at("panel opened: PanelIncubatingDialog", incubating);
+    const double opened = startingWith("panel opened: PanelIncubatingDialog", incubating);
     ASSERT_GT(opened, ready + 25) << lines;
-    const double closed = at("panel closed: PanelIncubatingDialog", opened);
+    const double closed = startingWith("panel closed: PanelIncubatingDialog", opened);
     ASSERT_GT(closed, 0) << lines;
     EXPECT_LT(closed, ready + 29) << lines;
     EXPECT_FALSE(Director::findPanel<PanelIncubatingDialog>());
     // After the slot's 60 s the slot hatches and the room spawns its ant there.
-    const double hatched = at("egg slot 8001/1 hatched", incubating);
+    const double hatched = startingWith("egg slot 8001/1 hatched", incubating);
     ASSERT_GT(hatched, 0) << lines;
     EXPECT_NEAR(hatched - incubating, 60, 1.5) << lines;
     EXPECT_TRUE(mgrIncubateBuilding::isUnlockedAntIndex("8001", 1));
@@ -97,13 +67,7 @@ TEST_F(ColonyPlaces, TheQueenLaysAndAnEggHatchesInRoom8001) {
     ASSERT_NE(hole, nullptr);
     EXPECT_FALSE(hole->gameObject()->child(2)->activeSelf()) << "the incubating marker is off once hatched";
     EXPECT_FALSE(hole->gameObject()->child(1)->activeSelf());
-    const auto* role = db::get_role_db("2201");
-    ASSERT_NE(role, nullptr);
-    if (!engine::Files::exists(sourceDir() + "/content/" + role->prefab.value_or(""))) {
-        // The dig ant's template comes with the helper ants; the slot hatched and asked for it.
-        return;
-    }
-    const double spawned = at("helper ant 2201 hatched at 8001/1", hatched);
+    const double spawned = startingWith("helper ant 2201 hatched at 8001/1", hatched);
     ASSERT_GT(spawned, 0) << lines;
     EXPECT_LT(spawned - hatched, 1);
     baseAssistantPlayerScript* ant = nullptr;

@@ -13,6 +13,7 @@
 #include "game/state/mgrIncubateBuilding.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/world/EffectShow.h"
+#include "game/world/places/DropJump.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Template.h"
@@ -107,12 +108,8 @@ void baseQueneDeliveryBuildingScript::layEgg() {
     engine::Ref<baseQueneDeliveryBuildingScript> self(this);
     engine::Ref<carryFoodObjectScript> foodRef(food);
     engine::Ref<engine::GameObject> holderRef(holder);
-    auto& t = egg->transform();
-    auto seq = tween::sequence();
-    seq->setTarget(&t, egg->lifeToken());
-    seq->append(tween::localJump(t, engine::Vector3::zero(), EGG_JUMP_POWER, 1, EGG_JUMP_SECONDS));
-    seq->join(tween::localRotateQuaternion(t, engine::Quaternion::identity(), EGG_JUMP_SECONDS));
-    seq->join(tween::scale(t, 1.0f, EGG_JUMP_SECONDS));
+    auto seq = dropjump::start(*egg, engine::Vector3::zero());
+    seq->join(tween::scale(egg->transform(), 1.0f, dropjump::SECONDS));
     seq->onComplete([self, foodRef, holderRef] {
         if (auto* f = foodRef.get()) f->bIdle = true;
         mgrGame::repositionCarryObject(holderRef.get());

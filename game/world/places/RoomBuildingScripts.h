@@ -23,8 +23,6 @@ public:
     static constexpr const char* CARRY_HOLDER_NAME = "carryHolder";
     static constexpr const char* LAY_STATE_NAME = "yunyu";
     static constexpr float LAY_DELAY_SECONDS = 1;
-    static constexpr float EGG_JUMP_POWER = 1.1f;
-    static constexpr float EGG_JUMP_SECONDS = 0.2f;
 
     // ---- template fields ----
     engine::Ref<engine::TextMesh> textLevel;

@@ -13,6 +13,7 @@
 #include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/baseBuildingScript.h"
+#include "game/world/places/DropJump.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "platform/engine/Template.h"
 #include "platform/tween/Sequence.h"
@@ -23,8 +24,6 @@ ENGINE_REGISTER_COMPONENT(baseFoodStoreMeatDropScript);
 ENGINE_REGISTER_COMPONENT(baseQueneDeliveryMeatDropScript);
 
 namespace {
-constexpr float kDropJumpPower = 1.1f;
-constexpr float kDropJumpDur = 0.2f;
 
 carryFoodObjectScript* foodOf(engine::GameObject* go) {
     return go ? go->getComponent<carryFoodObjectScript>() : nullptr;
@@ -220,18 +219,11 @@ int32_t baseDropAreaScript::tryDoHitDropObject(baseRoleScript* scriptRole, Effec
     engine::Ref<baseDropAreaScript> self(this);
     engine::Ref<baseRoleScript> role(scriptRole);
     engine::Ref<carryFoodObjectScript> foodRef(food);
-    auto& t = go->transform();
-    auto seq = tween::sequence();
-    seq->setTarget(&t, go->lifeToken());
-    seq->append(tween::localJump(t, target, kDropJumpPower, 1, kDropJumpDur));
-    seq->join(tween::localRotateQuaternion(t, engine::Quaternion::identity(), kDropJumpDur));
+    auto seq = dropjump::start(*go, target);
     seq->onComplete([self, role, foodRef, action = std::move(effCompleteAction)] {
         if (auto* s = self.get()) s->landDropObject(role.get(), foodRef.get(), action, true);
     });
-    if (scriptRole->roleType == ROLE_TYPE::MAIN_ROLE) {
-        mgrGame::playDropSound();
-        MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_MAIN_ROLE_DROPED_FOOD, std::to_string(foodId));
-    }
+    dropjump::announceMainRoleDrop(*scriptRole, foodId);
     return foodId;
 }
 
@@ -254,19 +246,12 @@ int32_t baseMeatDropAreaScript::tryDoHitDropObject(baseRoleScript* scriptRole,
     engine::Ref<baseMeatDropAreaScript> self(this);
     engine::Ref<baseRoleScript> role(scriptRole);
     engine::Ref<carryFoodObjectScript> foodRef(food);
-    auto& t = go->transform();
-    auto seq = tween::sequence();
-    seq->setTarget(&t, go->lifeToken());
-    seq->append(tween::localJump(t, engine::Vector3::zero(), kDropJumpPower, 1, kDropJumpDur));
-    seq->join(tween::localRotateQuaternion(t, engine::Quaternion::identity(), kDropJumpDur));
+    auto seq = dropjump::start(*go, engine::Vector3::zero());
     seq->onComplete([self, role, foodRef, action = std::move(effCompleteAction)] {
         if (auto* s = self.get()) s->landDropObject(role.get(), foodRef.get(), action, false);
     });
     mgrGame::repositionCarryObject(scriptRole->guandianCarryOb.get());
-    if (scriptRole->roleType == ROLE_TYPE::MAIN_ROLE) {
-        mgrGame::playDropSound();
-        MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_MAIN_ROLE_DROPED_FOOD, std::to_string(foodId));
-    }
+    dropjump::announceMainRoleDrop(*scriptRole, foodId);
     return foodId;
 }
 

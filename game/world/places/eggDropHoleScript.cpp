@@ -18,6 +18,7 @@
 #include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/baseBuildingScript.h"
+#include "game/world/places/DropJump.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Template.h"
@@ -28,8 +29,6 @@
 ENGINE_REGISTER_COMPONENT(eggDropHoleScript);
 
 namespace {
-constexpr float kDropJumpPower = 1.1f;
-constexpr float kDropJumpDur = 0.2f;
 
 carryFoodObjectScript* foodOf(engine::GameObject* go) {
     return go ? go->getComponent<carryFoodObjectScript>() : nullptr;
@@ -339,11 +338,7 @@ int32_t eggDropHoleScript::tryDoHitDropObject(baseRoleScript* scriptRole, Effect
     engine::Ref<eggDropHoleScript> self(this);
     engine::Ref<baseRoleScript> role(scriptRole);
     engine::Ref<engine::GameObject> object(go);
-    auto& t = go->transform();
-    auto seq = tween::sequence();
-    seq->setTarget(&t, go->lifeToken());
-    seq->append(tween::localJump(t, engine::Vector3::zero(), kDropJumpPower, 1, kDropJumpDur));
-    seq->join(tween::localRotateQuaternion(t, engine::Quaternion::identity(), kDropJumpDur));
+    auto seq = dropjump::start(*go, engine::Vector3::zero());
     seq->onComplete([self, role, object, action = std::move(effCompleteAction)] {
         baseRoleScript* r = role.get();
         if (r) r->checkShowFullFlag(false);
@@ -355,10 +350,7 @@ int32_t eggDropHoleScript::tryDoHitDropObject(baseRoleScript* scriptRole, Effect
         if (action) action(r);
         if (auto* s = self.get()) s->bDroping = false;
     });
-    if (scriptRole->roleType == ROLE_TYPE::MAIN_ROLE) {
-        mgrGame::playDropSound();
-        MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_MAIN_ROLE_DROPED_FOOD, std::to_string(foodId));
-    }
+    dropjump::announceMainRoleDrop(*scriptRole, foodId);
     return foodId;
 }
 

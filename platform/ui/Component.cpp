@@ -25,6 +25,7 @@ Node* Component::addChildAt(Node* child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    if (child->steppers_) countSteppers(child->steppers_);
     placeDisplay(child, index);
     return child;
 }
@@ -42,6 +43,7 @@ void Component::unlink(Node* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    if (child->steppers_) countSteppers(-child->steppers_);
     child->parent_ = nullptr;
     if (auto* t = child->displayTransform()) t->setParent(nullptr, false);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Node.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Host.h"
 #include "platform/ui/Component.h"
@@ -33,8 +34,27 @@ const char* nodeKindName(NodeKind k) {
     return "?";
 }
 
-Node::Node() = default;
+namespace {
+bool sameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+Node::Node() { deriveRotation(); }
 Node::~Node() = default;
+
+void Node::deriveRotation() {
+    const float r = rotation_ * engine::kDeg2Rad, u = -rotation_ * engine::kDeg2Rad;
+    rotCos_ = std::cos(r);
+    rotSin_ = std::sin(r);
+    unrotCos_ = std::cos(u);
+    unrotSin_ = std::sin(u);
+    displayRotation_ = engine::Quaternion::euler({0, 0, -rotation_});
+}
+
+void Node::countSteppers(int k) {
+    for (Node* n = this; n; n = n->parent_) n->steppers_ += k;
+}
 
 void Node::attachDisplay(engine::GameObject* go, std::string id) {
     id_ = std::move(id);
@@ -55,7 +75,9 @@ void Node::syncDisplay() {
     auto& t = go->transform();
     t.setLocalPosition({tl.x, -tl.y, z_});
     t.setLocalScale({scaleX_, scaleY_, 1});
-    t.setLocalEulerAngles({0, 0, -rotation_});
+    // The display rotation only changes with rotation_ (or when something else turned the
+    // display object): the same quaternion is not derived again.
+    if (!sameBits(t.localRotation(), displayRotation_)) t.setLocalEulerAngles({0, 0, -rotation_});
 }
 
 void Node::setZ(float v) {
@@ -94,6 +116,7 @@ void Node::setScale(float sx, float sy) {
 
 void Node::setRotation(float deg) {
     rotation_ = deg;
+    deriveRotation();
     syncDisplay();
 }
 
@@ -172,7 +195,7 @@ engine::Vector2 Node::localToParent(engine::Vector2 p) const {
     float ay = pivotAsAnchor_ ? y_ : y_ + py;
     float dx = (p.x - px) * scaleX_, dy = (p.y - py) * scaleY_;
     if (rotation_ != 0) {
-        float r = rotation_ * engine::kDeg2Rad, c = std::cos(r), s = std::sin(r);
+        const float c = rotCos_, s = rotSin_;
         float rx = dx * c - dy * s, ry = dx * s + dy * c;
         dx = rx;
         dy = ry;
@@ -187,7 +210,7 @@ bool Node::parentToLocal(engine::Vector2 q, engine::Vector2& out) const {
     float ay = pivotAsAnchor_ ? y_ : y_ + py;
     float dx = q.x - ax, dy = q.y - ay;
     if (rotation_ != 0) {
-        float r = -rotation_ * engine::kDeg2Rad, c = std::cos(r), s = std::sin(r);
+        const float c = unrotCos_, s = unrotSin_;
         float rx = dx * c - dy * s, ry = dx * s + dy * c;
         dx = rx;
         dy = ry;
@@ -280,6 +303,7 @@ void Node::setup(const nlohmann::json& j) {
         else if (it->is_number()) setScale(it->get<float>());
     }
     rotation_ = j.value("rotation", rotation_);
+    deriveRotation();
     alpha_ = j.value("alpha", alpha_);
     visible_ = j.value("visible", visible_);
     touchable_ = j.value("touchable", touchable_);

@@ -195,6 +195,10 @@ private:
     friend class Component;
     friend class Stage;
     void attachDisplay(engine::GameObject* go, std::string id);
+    // Derives what rotation_ gives: its cosine and sine both ways and the display rotation.
+    void deriveRotation();
+    // Adds k to the stepping count of this node and of every ancestor.
+    void countSteppers(int k);
 
     std::string id_;
     std::string name_;
@@ -204,12 +208,21 @@ private:
     bool pivotAsAnchor_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    // Derived from rotation_ whenever it is set (deriveRotation).
+    float rotCos_ = 1, rotSin_ = 0, unrotCos_ = 1, unrotSin_ = 0;
+    engine::Quaternion displayRotation_;
     float alpha_ = 1;
     bool visible_ = true;
     bool touchable_ = true;
     bool grayed_ = false;
     bool disposed_ = false;
     Component* parent_ = nullptr;
+    // The stage's frame walk steps only components that override onUpdate ("stepping"),
+    // and enters only subtrees that hold one: steps_ is set once the node is adopted,
+    // steppers_ counts the stepping components of this subtree (itself included) and is
+    // kept as children are added and removed.
+    bool steps_ = false;
+    int steppers_ = 0;
     engine::Ref<Group> group_;
     engine::Ref<Controller> gear_;
     std::vector<int> gearPages_;

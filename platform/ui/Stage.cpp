@@ -7,6 +7,21 @@
 
 namespace ui {
 namespace {
+// Whether the component's class overrides Component::onUpdate: the address its virtual
+// call reaches (g++'s bound member function conversion) against the base's. Other
+// compilers step every component.
+bool overridesOnUpdate(Component& c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Step = void (*)(Component*);
+    return reinterpret_cast<Step>(c.*(&Component::onUpdate)) != reinterpret_cast<Step>(&Component::onUpdate);
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    return true;
+#endif
+}
 bool contains(const std::vector<engine::Ref<Node>>& v, const Node* n) {
     return std::any_of(v.begin(), v.end(), [n](const engine::Ref<Node>& r) { return r.get() == n; });
 }
@@ -46,6 +61,11 @@ void Stage::adopt(std::unique_ptr<Node> node) {
     nodes_.push_back(std::move(node));
     auto* go = engine::GameObject::create(raw->kindName());
     raw->attachDisplay(go, "_n" + std::to_string(nextId_++));
+    // Made and complete: whether its class steps each frame is known now, once.
+    if (auto* c = dynamic_cast<Component*>(raw); c && overridesOnUpdate(*c)) {
+        raw->steps_ = true;
+        raw->countSteppers(1);
+    }
 }
 
 void Stage::sweep() {
@@ -64,15 +84,18 @@ void Stage::update() {
     updateTree(root_);
 }
 
-void Stage::updateTree(Node* n) {
-    auto* c = dynamic_cast<Component*>(n);
-    if (!c || c->isDisposed()) return;
-    c->onUpdate();
+void Stage::updateTree(Component* c) {
+    if (c->isDisposed()) return;
+    // Components that do not override onUpdate would do nothing: they are not called, and
+    // subtrees without a stepping component are not entered. Only components have
+    // children, and a plain node never steps, so a child counting steppers is a component.
+    if (c->steps_) c->onUpdate();
     // Index loop over live memory: nodes disposed meanwhile are freed only at the end of
-    // the frame, and the list is re-read at every step.
+    // the frame, and the list and the counts are re-read at every step.
     for (size_t i = 0; i < c->children().size(); ++i) {
         if (c->isDisposed()) return;
-        updateTree(c->children()[i]);
+        Node* child = c->children()[i];
+        if (child->steppers_ > 0) updateTree(static_cast<Component*>(child));
     }
 }
 

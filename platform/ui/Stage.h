@@ -4,7 +4,8 @@
 //
 // Per frame (Host phase TouchDispatch): the root follows the screen size; each pointer
 // event of engine::Input::pointerEvents() is dispatched in order; then onUpdate() of every
-// component on stage, pre-order. Nodes disposed during the frame are freed at its end.
+// component on stage, pre-order (only classes that override it are called; the walk
+// enters only subtrees that hold one). Nodes disposed during the frame are freed at its end.
 //
 // Touch rules: the node hit is the topmost visible, touchable node under the point (a
 // hidden or untouchable node hides its subtree from touches; a component that is not
@@ -69,7 +70,7 @@ private:
     };
     void updateOver(Touch& t, Node* hit, const InputEvent& ev);
     void deliverTo(std::vector<engine::Ref<Node>>& targets, EventType type, Node* initiator, const InputEvent& ev);
-    void updateTree(Node* n);
+    void updateTree(Component* c);
 
     std::vector<std::unique_ptr<Node>> nodes_;
     Root* root_ = nullptr;

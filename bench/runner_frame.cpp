@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/support/InstructionCounter.h"
+#include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/ScriptPlayer.h"
 #include "platform/engine/Engine.h"
@@ -123,13 +124,17 @@ void runSteadyFrames(benchmark::State& state, const char* record, const char* sc
     state.counters["fast_forward"] = cpu > 0 ? frames * engine::Host::kDefaultDelta / cpu : 0;
     state.counters["ui_nodes"] = static_cast<double>(ui::Stage::inst().nodeCount());
     state.counters["objects"] = static_cast<double>(run.host->objects().size());
+    std::string open;
+    for (PanelBase* p : Director::getPanels()) open += (open.empty() ? "panels open: " : ", ") + p->viewName;
+    state.SetLabel(open);
 }
 
 // The runner's first run: a new player on the demo map, the main ant standing.
 void BM_RunnerSteadyFrameNewPlayer(benchmark::State& state) { runSteadyFrames(state, nullptr, kFreshScript); }
 BENCHMARK(BM_RunnerSteadyFrameNewPlayer)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// The colony's record: every room of the demo open, its helper ants at work.
+// The colony's record (content/Records/colony.json): every room of the demo unlocked, every
+// main guide done.
 void BM_RunnerSteadyFrameColony(benchmark::State& state) { runSteadyFrames(state, "colony.json", kColonyScript); }
 BENCHMARK(BM_RunnerSteadyFrameColony)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     printHeld();
+    // As when the app goes away: the pause notices, and the record's last changes written.
+    GameBoot::leave(host);
 
     if (dumpUi) std::fputs(ui::dumpTree().c_str(), stdout);
     std::printf("colony: ran %lld frames, %.2f s of frame time, %.2f s of game time, %zu objects\n",

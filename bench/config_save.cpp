@@ -159,8 +159,9 @@ BENCHMARK(BM_EncodeSaveRecord)->Unit(benchmark::kMillisecond);
 // What a flush of the changed record costs the main thread (wall time of the call, made in
 // a frame as the record's timer makes it; the record changes before every flush), with the
 // file writer's thread (first arg 1) or without (0), into the default file storage (second
-// arg 0) or the runner's in-process store (1). `disk_wait_ms` is the wait for the last
-// write when the run ends.
+// arg 0) or the runner's in-process store (1). `main_cpu_ms` is that call's thread CPU
+// time, `frame_cpu_ms` the whole frame's (with the results of earlier writes coming back),
+// `disk_wait_ms` the wait for the last write when the run ends.
 void BM_SaveRecordFlushMainThread(benchmark::State& state) {
     auto dir = makeSaveRecord();
     if (state.range(0)) engine::FileWriter::start();
@@ -168,7 +169,7 @@ void BM_SaveRecordFlushMainThread(benchmark::State& state) {
     FileRecord::SAVE_SEC_GAP = 0;
     FileRecord::flush();  // the first try of a run only starts the gap
     engine::Host host;
-    double seconds = 0, cpuSeconds = 0;
+    double seconds = 0, cpuSeconds = 0, frameCpuSeconds = 0;
     auto threadCpu = [] {
         timespec ts{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -184,7 +185,9 @@ void BM_SaveRecordFlushMainThread(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         FileRecord::setData("tick", std::to_string(++n));
+        const double c0 = threadCpu();
         host.step();
+        frameCpuSeconds += threadCpu() - c0;
         state.SetIterationTime(seconds);
     }
     auto t0 = std::chrono::steady_clock::now();
@@ -193,6 +196,7 @@ void BM_SaveRecordFlushMainThread(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     state.counters["KB"] = static_cast<double>(FileRecord::encodeRecord().size()) / 1024;
     state.counters["main_cpu_ms"] = cpuSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["frame_cpu_ms"] = frameCpuSeconds * 1000 / static_cast<double>(state.iterations());
     engine::MainThread::clear();
     engine::StaticReset::resetAll();
     std::filesystem::remove_all(dir);

@@ -253,16 +253,16 @@ std::string FileRecord::encodeRecord() {
     return text;
 }
 
-bool FileRecord::tryWrite() {
+bool FileRecord::tryWrite(bool whateverTheGap) {
     if (!record) return false;
     double now = realNow();
-    if (!lastSaveRealTime_) {
+    if (!lastSaveRealTime_ && !whateverTheGap) {
         // The first try of a run only starts the gap.
         lastSaveRealTime_ = now;
         lastSaveTime = localSecond();
         return false;
     }
-    if (now < *lastSaveRealTime_ + static_cast<double>(SAVE_SEC_GAP)) return false;
+    if (!whateverTheGap && now < *lastSaveRealTime_ + static_cast<double>(SAVE_SEC_GAP)) return false;
     // While the file writer's thread runs, the text is made and written there from a copy of
     // the record, and the result comes back on the main thread, where a failed write marks
     // the record again; otherwise all of it happens before the write call returns.
@@ -316,6 +316,10 @@ bool FileRecord::tryWrite() {
 
 void FileRecord::flush() {
     if (writeEnable) tryWrite();
+}
+
+void FileRecord::writeMarkedNow() {
+    if (writeEnable && bNeedFlush) tryWrite(true);
 }
 
 void FileRecord::markFlush() { bNeedFlush = true; }

@@ -4,8 +4,9 @@
 // facade. A 0.5 s timer of real time writes a changed record, at most once a second (the
 // first write of a run at least one second after the first change) and, where the channel
 // and the remote configuration allow it, pushes the last written text to the channel's
-// cloud storage at most once a minute. Nothing else writes the file. A write that fails
-// leaves the record marked, so the next timer step writes it again.
+// cloud storage at most once a minute. Nothing else writes the file, but for the runner's
+// exit (writeMarkedNow). A write that fails leaves the record marked, so the next timer step
+// writes it again.
 //
 // The gaps are measured in real elapsed time (engine real time), so a local clock moved
 // back never holds writes or pushes back.
@@ -88,6 +89,10 @@ public:
     static void getDataFromFile(const std::string& file, const std::function<void(const std::string&)>& callback);
     // Writes at once under the same gap rule.
     static void flush();
+    // Writes a marked record at once, whatever the gap (the runner's exit, so that the last
+    // changes are not lost when the process ends). Nothing when the record is unmarked, not
+    // loaded or writing is off.
+    static void writeMarkedNow();
     static void markFlush();
     static void trySaveCloudStorage(bool bImmediately);
 
@@ -104,7 +109,7 @@ private:
     static void resetRecord();
     static void deleteListedFiles();
     static void onTimer();
-    static bool tryWrite();
+    static bool tryWrite(bool whateverTheGap = false);
 
     static inline std::optional<double> lastSaveRealTime_;
     static inline std::optional<double> lastCloudRealTime_;

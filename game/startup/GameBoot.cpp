@@ -130,6 +130,12 @@ double GameBoot::play(engine::Host& host, ScriptPlayer* script, GameTimeline* ti
     return clock->frameTime;
 }
 
+void GameBoot::leave(engine::Host& host) {
+    host.sendApplicationFocus(false);
+    host.sendApplicationPause(true);
+    FileRecord::writeMarkedNow();
+}
+
 const std::vector<GameBoot::Event>& GameBoot::events() { return eventList(); }
 
 std::optional<int64_t> GameBoot::handoverFrame() {

@@ -55,6 +55,12 @@ public:
                        std::optional<double> seconds, const std::function<bool()>& afterFrame = {});
     static constexpr double DEFAULT_SECONDS = 10;
     static constexpr double SCRIPT_MAP_WAIT = 120;
+    // The runner's orderly end, after play: what the platform does when the app goes away
+    // (the focus loss, then the pause notice, to every active component; the SDK turns the
+    // focus loss into "/sdk/onGamePause"), then the save record's last changes written at
+    // once, whatever its write gap. Writes may still be on the file writer's thread:
+    // stopping it waits for them.
+    static void leave(engine::Host& host);
 
     // What happened since boot, in order.
     static const std::vector<Event>& events();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +17,33 @@
 
 namespace engine {
 namespace {
+// A text made once, by whichever thread needs it first.
+class LaterText {
+public:
+    explicit LaterText(std::function<std::string()> make) : make_(std::move(make)) {}
+    const std::string& get() {
+        std::call_once(once_, [this] {
+            text_ = make_();
+            make_ = nullptr;
+        });
+        return text_;
+    }
+
+private:
+    std::once_flag once_;
+    std::function<std::string()> make_;
+    std::string text_;
+};
+using LaterTexts = std::map<std::string, std::shared_ptr<LaterText>>;
+
 struct PrefState {
     bool loaded = false;
     bool dirty = false;
     bool failing = false;
     bool warnedUtf8 = false;
     nlohmann::json values = nlohmann::json::object();
+    // Keys set by setStringMadeLater; `values` holds "" for them meanwhile.
+    LaterTexts later;
 };
 PrefState& st() {
     static PrefState s;
@@ -77,14 +100,20 @@ nlohmann::json& values() {
     return st().values;
 }
 
-// The file's text; invalid UTF-8 in some value is written with the bad sequences replaced.
-std::string dumpValues(const nlohmann::json& values, bool& replaced) {
+// The file's text: `values` with the texts made later in place of their keys' stand-ins
+// (which are put back afterwards). Invalid UTF-8 in some value is written with the bad
+// sequences replaced.
+std::string dumpValues(nlohmann::json& values, const LaterTexts& later, bool& replaced) {
+    for (const auto& [key, text] : later) values[key] = text->get();
+    std::string out;
     try {
-        return values.dump();
+        out = values.dump();
     } catch (const nlohmann::json::type_error&) {
         replaced = true;
-        return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out = values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
+    for (const auto& [key, text] : later) values[key] = std::string();
+    return out;
 }
 
 void warnReplaced() {
@@ -96,7 +125,7 @@ void warnReplaced() {
 
 std::string encode() {
     bool replaced = false;
-    std::string text = dumpValues(st().values, replaced);
+    std::string text = dumpValues(st().values, st().later, replaced);
     if (replaced) warnReplaced();
     return text;
 }
@@ -144,19 +173,22 @@ void Preferences::flushInBackground(std::function<void(bool written)> done) {
         if (done) done(written);
         return;
     }
-    // The values as they are now; their text is made on the writer thread.
+    // The values as they are now; their text is made on the writer thread. Texts made later
+    // are shared, not copied.
     struct Pass {
         nlohmann::json values;
+        LaterTexts later;
         bool replaced = false;
     };
-    auto pass = std::make_shared<Pass>(Pass{s.values});
+    auto pass = std::make_shared<Pass>(Pass{s.values, s.later});
     s.dirty = false;
     const uint64_t gen = g_generation;
     FileWriter::write(
         prefsPath(),
         [pass] {
-            std::string text = dumpValues(pass->values, pass->replaced);
+            std::string text = dumpValues(pass->values, pass->later, pass->replaced);
             pass->values = nullptr;
+            pass->later.clear();
             return text;
         },
         [pass, gen, done = std::move(done)](bool written) {
@@ -179,6 +211,7 @@ bool Preferences::hasKey(const std::string& key) { return values().contains(key)
 
 std::string Preferences::getString(const std::string& key, const std::string& def) {
     auto& v = values();
+    if (auto later = st().later.find(key); later != st().later.end()) return later->second->get();
     auto it = v.find(key);
     return it != v.end() && it->is_string() ? it->get<std::string>() : def;
 }
@@ -194,22 +227,36 @@ float Preferences::getFloat(const std::string& key, float def) {
 }
 void Preferences::setString(const std::string& key, const std::string& value) {
     values()[key] = value;
+    st().later.erase(key);
+    changed();
+}
+void Preferences::setStringMadeLater(const std::string& key, std::function<std::string()> make) {
+    if (!FileWriter::running()) {
+        setString(key, make());
+        return;
+    }
+    values()[key] = std::string();
+    st().later[key] = std::make_shared<LaterText>(std::move(make));
     changed();
 }
 void Preferences::setInt(const std::string& key, int value) {
     values()[key] = value;
+    st().later.erase(key);
     changed();
 }
 void Preferences::setFloat(const std::string& key, float value) {
     values()[key] = value;
+    st().later.erase(key);
     changed();
 }
 void Preferences::deleteKey(const std::string& key) {
     values().erase(key);
+    st().later.erase(key);
     changed();
 }
 void Preferences::deleteAll() {
     values() = nlohmann::json::object();
+    st().later.clear();
     changed();
 }
 void Preferences::reset() {

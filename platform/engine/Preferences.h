@@ -22,6 +22,12 @@ struct Preferences {
     static int getInt(const std::string& key, int def = 0);
     static float getFloat(const std::string& key, float def = 0);
     static void setString(const std::string& key, const std::string& value);
+    // As setString(key, make()), except that while the file writer's thread runs, the text
+    // is made when it is first needed: by the store's next background write, on the writer's
+    // thread, or by a read of the key. `make` runs once and must then be safe to call on
+    // another thread. The store keeps the text it made and shares it with its writes until
+    // the key changes again.
+    static void setStringMadeLater(const std::string& key, std::function<std::string()> make);
     static void setInt(const std::string& key, int value);
     static void setFloat(const std::string& key, float value);
     static void deleteKey(const std::string& key);

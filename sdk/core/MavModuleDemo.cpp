@@ -229,8 +229,8 @@ bool MavModuleDemo::hook_writeFile(const std::string& file, const std::string& d
 
 void MavModuleDemo::hook_writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
                                                std::function<void(bool)> done) {
-    // The text goes into the store now; the store's file is written in the background.
-    engine::Preferences::setString(file, bytes());
+    // The text goes into the store, made when the store's file is written in the background.
+    engine::Preferences::setStringMadeLater(file, std::move(bytes));
     engine::Preferences::flushInBackground(std::move(done));
 }
 

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # The runner refuses bad arguments and content it cannot load: exit code 2 and one line on
 # stderr, at once. Usage: runner_exit_codes.sh COLONY SOURCE_DIR
-set -u
-colony=$1
-src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failed=0
+. "$(dirname "$0")/runner_work.sh"
 
 expect_two() {  # name, then the runner's arguments
     local name=$1

@@ -388,6 +388,38 @@ namespace {
 
 // Two ways a write fails: the files layer's fault hook, and a game folder that cannot be
 // made (a plain file stands in its place, which stops root as well).
+TEST_F(Save, WriteMarkedNowWritesTheLastChangeWhateverTheGapAndOnlyAMarkedRecord) {
+    putFile(kValidRecord);
+    initRecord();
+    FileRecord::setData("k", "1");  // no gap started yet
+    FileRecord::writeMarkedNow();
+    EXPECT_FALSE(FileRecord::bNeedFlush);
+    EXPECT_EQ(fileRecord()["k"], "1");
+    run(0.6f);
+    FileRecord::setData("k", "2");  // within the gap of that write
+    FileRecord::writeMarkedNow();
+    EXPECT_FALSE(FileRecord::bNeedFlush);
+    EXPECT_EQ(fileRecord()["k"], "2");
+    run(3);
+    EXPECT_EQ(writes, 0) << "nothing left to write";
+
+    putFile(kValidRecord);
+    FileRecord::writeMarkedNow();
+    EXPECT_EQ(*fileText(), kValidRecord) << "unmarked: not written";
+    FileRecord::writeEnable = false;
+    FileRecord::setData("k", "3");
+    FileRecord::writeMarkedNow();
+    EXPECT_EQ(*fileText(), kValidRecord) << "writing is off";
+    FileRecord::writeEnable = true;
+
+    engine::Files::setWriteFault(true);
+    FileRecord::writeMarkedNow();
+    engine::Files::setWriteFault(false);
+    EXPECT_TRUE(FileRecord::bNeedFlush) << "a failed write leaves it marked";
+    EXPECT_EQ(log->count("the record could not be written"), 1);
+    EXPECT_EQ(*fileText(), kValidRecord);
+}
+
 struct WriteFailure {
     const char* name;
     std::function<void(const std::string& gameDir)> fail;

@@ -1,6 +1,7 @@
 // The file writer's thread: queue order, a newer write of a path superseding a queued one,
 // results reported on the main thread, reads and removes that see the latest write, and
-// stop waiting for everything queued; the store's end-of-frame write through it.
+// stop waiting for everything queued; the store's end-of-frame write through it, with texts
+// the store makes on the writer's thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -43,6 +44,21 @@ struct Writer : World {
             FileWriter::holdForTest(false);
         });
     }
+    // A text for Preferences::setStringMadeLater that counts its makes and notes whether
+    // one ran on the main thread.
+    struct CountedText {
+        std::string text;
+        std::atomic<int> made{0};
+        std::atomic<bool> onMain{false};
+        std::thread::id main = std::this_thread::get_id();
+        std::function<std::string()> maker() {
+            return [this] {
+                ++made;
+                if (std::this_thread::get_id() == main) onMain = true;
+                return text;
+            };
+        }
+    };
     static bool waitUntilNothingPending() {
         for (int i = 0; i < 5000 && FileWriter::pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return FileWriter::pending() == 0;
@@ -185,6 +201,61 @@ TEST_F(Writer, TheStoresEndOfFrameWriteFailsBackAndIsWrittenAgain) {
     EXPECT_TRUE(log->contains("preferences: " + prefs + " written again"));
     engine::Preferences::reset();
     EXPECT_EQ(engine::Preferences::getString("record_game943"), "v1");
+}
+
+TEST_F(Writer, AStoreTextMadeLaterIsMadeOnceOnTheWriterKeptForTheRetryAndStoredAsSetStringStoresIt) {
+    const std::string prefs = persistentDir + "/" + engine::Preferences::FILE_NAME;
+    CountedText record{"{\"a\":\"\\\"\\\\\\n\"} 中文 \x01 bad:\xff"};
+    Files::setWriteFault(true);
+    int id = host->addHook(engine::Phase::Input, [&] {
+        engine::Preferences::setInt("n", 3);
+        engine::Preferences::setStringMadeLater("record_game943", record.maker());
+    });
+    frames(1);
+    host->removeHook(id);
+    ASSERT_TRUE(pumpUntil([] { return engine::Preferences::writeFailing(); }));
+    Files::setWriteFault(false);
+    ASSERT_TRUE(pumpUntil([] { return !engine::Preferences::writeFailing(); }));
+    FileWriter::waitIdle();
+    EXPECT_EQ(record.made, 1) << "the retry writes the text made for the failed write";
+    EXPECT_FALSE(record.onMain);
+    auto later = Files::readText(prefs);
+    ASSERT_TRUE(later);
+
+    // The same values set at once, outside a frame (written before the call returns).
+    ASSERT_TRUE(Files::remove(prefs));
+    engine::Preferences::reset();
+    engine::Preferences::setInt("n", 3);
+    engine::Preferences::setString("record_game943", record.text);
+    EXPECT_EQ(Files::readText(prefs), later) << "byte for byte";
+}
+
+TEST_F(Writer, AReadMakesAStoreTextMadeLaterAtOnceAndASetOrDeleteDropsAnUnmadeOne) {
+    CountedText read{"read"}, replaced{"never"}, deleted{"never"};
+    FileWriter::holdForTest(true);
+    int id = host->addHook(engine::Phase::Input, [&] {
+        engine::Preferences::setStringMadeLater("a", read.maker());
+        engine::Preferences::setStringMadeLater("b", replaced.maker());
+        engine::Preferences::setString("b", "plain");
+        engine::Preferences::setStringMadeLater("c", deleted.maker());
+        engine::Preferences::deleteKey("c");
+    });
+    frames(1);
+    host->removeHook(id);
+    EXPECT_TRUE(engine::Preferences::hasKey("a"));
+    EXPECT_EQ(engine::Preferences::getInt("a", -1), -1) << "a text, not a number";
+    EXPECT_EQ(read.made, 0);
+    EXPECT_EQ(engine::Preferences::getString("a"), "read");
+    EXPECT_TRUE(read.onMain) << "made by the read while the write is held";
+    FileWriter::holdForTest(false);
+    FileWriter::waitIdle();
+    EXPECT_EQ(read.made, 1);
+    EXPECT_EQ(replaced.made, 0);
+    EXPECT_EQ(deleted.made, 0);
+    engine::Preferences::reset();
+    EXPECT_EQ(engine::Preferences::getString("a"), "read");
+    EXPECT_EQ(engine::Preferences::getString("b"), "plain");
+    EXPECT_FALSE(engine::Preferences::hasKey("c"));
 }
 
 }  // namespace

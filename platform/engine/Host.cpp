@@ -66,6 +66,7 @@ void Host::registerComponent(Component* c) {
     components_.push_back(c);
     updaters_.push_back(c);
     lateUpdaters_.push_back(c);
+    guiCallers_.push_back(c);
     startQueue_.emplace_back(c);
     if (!building_ && c->owner_->activeInHierarchy()) {
         c->awoken_ = true;
@@ -253,11 +254,7 @@ void Host::step(float dt) {
     runHooks(Phase::Tweens);
 
     Gui::beginPass();
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->onGUI();
-    }
+    runUpdates(guiCallers_, [](Component* c) { c->onGUI(); }, [](const Component* c) { return c->baseGui_; });
 
     runHooks(Phase::EndOfFrame);
     endOfFrame();
@@ -312,6 +309,7 @@ void Host::sweep() {
     std::erase_if(components_, dead);
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);
+    std::erase_if(guiCallers_, dead);
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->alive(); }),

@@ -94,13 +94,18 @@ void Host::activateTree(GameObject* obj) {
     }
 }
 
+namespace {
+// In pre-order, straight down the tree: nothing here runs hooks that could change it.
+void collectEnabled(GameObject* g, std::vector<Ref<Component>>& out) {
+    for (auto& c : g->components())
+        if (c->alive() && c->awoken() && c->isActiveAndEnabled()) out.emplace_back(c.get());
+    for (auto* child : g->transform().children()) collectEnabled(child->gameObject(), out);
+}
+}  // namespace
+
 std::vector<Ref<Component>> Host::enabledComponentsIn(GameObject* obj) const {
-    std::vector<GameObject*> all;
-    collectPreOrder(obj, all);
     std::vector<Ref<Component>> out;
-    for (auto* g : all)
-        for (auto& c : g->components_)
-            if (c->alive() && c->awoken_ && c->isActiveAndEnabled()) out.emplace_back(c.get());
+    collectEnabled(obj, out);
     return out;
 }
 

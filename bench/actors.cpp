@@ -81,10 +81,16 @@ struct Stage {
     std::vector<BenchAnt*> ants;
 };
 
+// The timed frames, apart from the set-up ones (an instruction profiler can count this
+// function alone: --toggle-collect='*timedFrames*').
+[[gnu::noinline]] void timedFrames(benchmark::State& state, Stage& s) {
+    for (auto _ : state) s.world.host->step();
+}
+
 void run(benchmark::State& state, bool churn) {
     const int actors = static_cast<int>(state.range(0));
     Stage s(actors, churn);
-    for (auto _ : state) s.world.host->step();
+    timedFrames(state, s);
     int64_t steps = 0;
     for (auto* a : s.ants) steps += a->steps;
     benchmark::DoNotOptimize(steps);

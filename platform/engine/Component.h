@@ -57,8 +57,9 @@ public:
     virtual void onCollisionExit(Collider&) {}
     virtual void onApplicationPause(bool) {}
     virtual void onApplicationFocus(bool) {}
-    // The immediate-mode GUI pass of the frame (see Gui.h).
-    virtual void onGUI() {}
+    // The immediate-mode GUI pass of the frame (see Gui.h). The base version only notes
+    // that the class has none, as update() does.
+    virtual void onGUI() { baseGui_ = true; }
     // The editor's validation notice: sent after the component's values were edited
     // (by a tool or a test); nothing in a running game sends it.
     virtual void onValidate() {}
@@ -76,6 +77,7 @@ private:
     bool enableNotified_ = false;  // onEnable ran and onDisable has not since
     bool baseUpdate_ = false;      // update() is Component's own (does nothing)
     bool baseLateUpdate_ = false;
+    bool baseGui_ = false;
     void notifyEnable();
     void notifyDisable();
 };

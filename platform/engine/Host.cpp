@@ -66,6 +66,7 @@ void Host::registerComponent(Component* c) {
     components_.push_back(c);
     updaters_.push_back(c);
     lateUpdaters_.push_back(c);
+    guiCallers_.push_back(c);
     startQueue_.emplace_back(c);
     if (!building_ && c->owner_->activeInHierarchy()) {
         c->awoken_ = true;
@@ -93,13 +94,18 @@ void Host::activateTree(GameObject* obj) {
     }
 }
 
+namespace {
+// In pre-order, straight down the tree: nothing here runs hooks that could change it.
+void collectEnabled(GameObject* g, std::vector<Ref<Component>>& out) {
+    for (auto& c : g->components())
+        if (c->alive() && c->awoken() && c->isActiveAndEnabled()) out.emplace_back(c.get());
+    for (auto* child : g->transform().children()) collectEnabled(child->gameObject(), out);
+}
+}  // namespace
+
 std::vector<Ref<Component>> Host::enabledComponentsIn(GameObject* obj) const {
-    std::vector<GameObject*> all;
-    collectPreOrder(obj, all);
     std::vector<Ref<Component>> out;
-    for (auto* g : all)
-        for (auto& c : g->components_)
-            if (c->alive() && c->awoken_ && c->isActiveAndEnabled()) out.emplace_back(c.get());
+    collectEnabled(obj, out);
     return out;
 }
 
@@ -253,11 +259,7 @@ void Host::step(float dt) {
     runHooks(Phase::Tweens);
 
     Gui::beginPass();
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->onGUI();
-    }
+    runUpdates(guiCallers_, [](Component* c) { c->onGUI(); }, [](const Component* c) { return c->baseGui_; });
 
     runHooks(Phase::EndOfFrame);
     endOfFrame();
@@ -312,6 +314,7 @@ void Host::sweep() {
     std::erase_if(components_, dead);
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);
+    std::erase_if(guiCallers_, dead);
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->alive(); }),

@@ -122,10 +122,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    // Components whose update / late update may be their own, in creation order (one
-    // found to be Component's empty version leaves its list).
+    // Components whose update / late update / onGUI may be their own, in creation order
+    // (one found to be Component's empty version leaves its list).
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> guiCallers_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -10,7 +10,7 @@ using engine::Vector2;
 template <class Get, class Set>
 TweenPtr nodeTween(ui::Node* n, Vector2 to, float d, Get get, Set set) {
     auto from = std::make_shared<Vector2>();
-    auto tw = std::make_shared<Tweener>(
+    auto tw = blocks::makeShared<Tweener>(
         d, [n, from, get] { *from = get(n); },
         [n, from, to, set](float e, float raw) {
             Vector2 v = raw >= 1 ? to : Vector2{from->x + (to.x - from->x) * e, from->y + (to.y - from->y) * e};

@@ -7,7 +7,7 @@
 
 namespace tween {
 
-SequencePtr sequence() { return start(std::make_shared<Sequence>()); }
+SequencePtr sequence() { return start(blocks::makeShared<Sequence>()); }
 
 void Sequence::place(Item item) {
     item.order = nextOrder_++;
@@ -26,6 +26,7 @@ void Sequence::place(Item item) {
     }
     lastStart_ = item.start;
     duration_ = static_cast<float>(std::max<double>(duration_, item.start + length));
+    if (items_.capacity() == 0) items_.reserve(4);  // a flight: a few tweens and a callback
     auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
                                [](double s, const Item& i) { return s < i.start; });
     items_.insert(at, std::move(item));
@@ -123,7 +124,7 @@ void Sequence::step(double from, double to) {
         double local = std::clamp(to - i.start, 0.0, t.fullDuration());
         if (local == i.lastLocal) return;
         i.lastLocal = local;
-        t.goTo(local);
+        t.goToHeld(local);  // the entry holds it
     };
     // Index loops: callbacks may add entries.
     if (forward) {

@@ -45,7 +45,7 @@ private:
     void step(double from, double to);
     void rewindChildren();
 
-    std::vector<Item> items_;
+    std::vector<Item, blocks::Allocator<Item>> items_;
     double lastStart_ = 0;
     double lastLocal_ = 0;
     bool lastBackward_ = false;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/tween/Blocks.h"
 
 namespace tween {
 namespace {
@@ -14,74 +15,185 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
-TweenPtr make(Transform& t, float duration, Tweener::Startup s, Tweener::Apply a) {
-    auto tw = std::make_shared<Tweener>(duration, std::move(s), std::move(a));
+// Each flight is one block: the tween with its operation (start values included) and its
+// shared-pointer count.
+template <class Op>
+TweenPtr make(Transform& t, float duration, Op op) {
+    auto tw = blocks::makeShared<TweenerOf<Op>>(duration, std::move(op));
     tw->setTarget(&t, t.gameObject() ? t.gameObject()->lifeToken() : nullptr);
     return start(std::static_pointer_cast<Tween>(tw));
 }
 
 Vector3 lerp(Vector3 a, Vector3 b, float e) { return Vector3::lerpUnclamped(a, b, e); }
 
-TweenPtr moveImpl(Transform& t, Vector3 to, float d, bool local) {
-    auto from = std::make_shared<Vector3>();
-    Transform* tr = &t;
-    return make(
-        t, d, [tr, from, local] { *from = local ? tr->localPosition() : tr->position(); },
-        [tr, from, to, local](float e, float raw) {
-            Vector3 p = raw >= 1 ? to : lerp(*from, to, e);
-            local ? tr->setLocalPosition(p) : tr->setPosition(p);
-        });
-}
+Vector3 positionOf(Transform& t, bool local) { return local ? t.localPosition() : t.position(); }
+void setPositionOf(Transform& t, Vector3 p, bool local) { local ? t.setLocalPosition(p) : t.setPosition(p); }
+Quaternion rotationOf(Transform& t, bool local) { return local ? t.localRotation() : t.rotation(); }
+void setRotationOf(Transform& t, Quaternion q, bool local) { local ? t.setLocalRotation(q) : t.setRotation(q); }
+
+struct MoveOp {
+    Transform* tr;
+    Vector3 to;
+    bool local;
+    Vector3 from{};
+    void startup() { from = positionOf(*tr, local); }
+    void apply(float e, float raw) { setPositionOf(*tr, raw >= 1 ? to : lerp(from, to, e), local); }
+};
+
+struct JumpOp {
+    Transform* tr;
+    Vector3 to;
+    float power;
+    int jumps;
+    bool local;
+    Vector3 from{};
+    void startup() { from = positionOf(*tr, local); }
+    void apply(float e, float raw) {
+        Vector3 p = to;
+        if (raw < 1) {
+            p = lerp(from, to, e);
+            float u = raw * jumps;
+            u -= std::floor(u);
+            p.y += power * 4 * u * (1 - u);
+        }
+        setPositionOf(*tr, p, local);
+    }
+};
+
+struct RotateOp {
+    Transform* tr;
+    Vector3 euler;
+    Quaternion end;
+    RotateMode mode;
+    bool local;
+    Quaternion fromQ{};
+    Vector3 fromE{};
+    void startup() {
+        fromQ = rotationOf(*tr, local);
+        fromE = fromQ.eulerAngles();
+    }
+    void apply(float e, float raw) {
+        Quaternion q;
+        if (mode == RotateMode::FastBeyond360) q = Quaternion::euler(lerp(fromE, euler, raw >= 1 ? 1 : e));
+        else q = raw >= 1 ? end : Quaternion::slerp(fromQ, end, e);
+        setRotationOf(*tr, q, local);
+    }
+};
+
+struct RotateQuatOp {
+    Transform* tr;
+    Quaternion to;
+    bool local;
+    Quaternion from{};
+    void startup() { from = rotationOf(*tr, local); }
+    void apply(float e, float raw) { setRotationOf(*tr, raw >= 1 ? to : Quaternion::slerp(from, to, e), local); }
+};
+
+struct MoveAxisOp {
+    Transform* tr;
+    int axis;
+    float to;
+    bool local;
+    float from = 0;
+    static float& part(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+    void startup() {
+        Vector3 p = positionOf(*tr, local);
+        from = part(p, axis);
+    }
+    void apply(float e, float raw) {
+        Vector3 p = positionOf(*tr, local);
+        part(p, axis) = raw >= 1 ? to : from + (to - from) * e;
+        setPositionOf(*tr, p, local);
+    }
+};
+
+struct ScaleOp {
+    Transform* tr;
+    Vector3 to;
+    Vector3 from{};
+    void startup() { from = tr->localScale(); }
+    void apply(float e, float raw) { tr->setLocalScale(raw >= 1 ? to : lerp(from, to, e)); }
+};
+
+struct LookAtOp {
+    Transform* tr;
+    Vector3 point;
+    Vector3 up;
+    Quaternion from{}, to{};
+    void startup() {
+        from = tr->rotation();
+        Vector3 dir = point - tr->position();
+        to = dir.sqrMagnitude() > 1e-12f ? Quaternion::lookRotation(dir, up) : from;
+    }
+    void apply(float e, float raw) { tr->setRotation(raw >= 1 ? to : Quaternion::slerp(from, to, e)); }
+};
+
+struct PunchScaleOp {
+    Transform* tr;
+    Vector3 punch;
+    int vibrato;
+    float elasticity;
+    Vector3 from{};
+    void startup() { from = tr->localScale(); }
+    void apply(float, float raw) {
+        if (raw >= 1) {
+            tr->setLocalScale(from);
+            return;
+        }
+        float s = std::sin(raw * engine::kPi * static_cast<float>(vibrato));
+        if (s < 0) s *= elasticity;
+        tr->setLocalScale(from + punch * (s * (1 - raw)));
+    }
+};
+
+struct ShakeOp {
+    Transform* tr;
+    int count;
+    float strength;
+    float randomness;
+    bool snapping;
+    bool fadeOut;
+    Vector3 origin{};
+    std::vector<Vector3> points{};  // offsets; the last is zero
+    void startup() {
+        origin = tr->localPosition();
+        points.clear();
+        float angle = engine::Random::range(0.0f, 360.0f);
+        for (int i = 0; i < count - 1; ++i) {
+            float s = fadeOut ? strength * (1 - static_cast<float>(i) / static_cast<float>(count)) : strength;
+            if (i > 0) angle = angle + 180 + engine::Random::range(-randomness, randomness);
+            float a = angle * engine::kDeg2Rad;
+            float tilt = engine::Random::range(-randomness, randomness) * engine::kDeg2Rad * 0.5f;
+            points.push_back(Vector3{std::cos(a) * std::cos(tilt), std::sin(a) * std::cos(tilt), std::sin(tilt)} * s);
+        }
+        points.push_back(Vector3::zero());
+    }
+    void apply(float e, float raw) {
+        if (raw >= 1 || points.empty()) {
+            tr->setLocalPosition(origin);
+            return;
+        }
+        float s = e * static_cast<float>(points.size());
+        int i = std::min(static_cast<int>(s), static_cast<int>(points.size()) - 1);
+        Vector3 a = i == 0 ? Vector3::zero() : points[static_cast<size_t>(i - 1)];
+        Vector3 p = origin + lerp(a, points[static_cast<size_t>(i)], s - static_cast<float>(i));
+        if (snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
+        tr->setLocalPosition(p);
+    }
+};
+
+TweenPtr moveImpl(Transform& t, Vector3 to, float d, bool local) { return make(t, d, MoveOp{&t, to, local}); }
 
 TweenPtr jumpImpl(Transform& t, Vector3 to, float power, int jumps, float d, bool local) {
-    auto from = std::make_shared<Vector3>();
-    Transform* tr = &t;
-    jumps = std::max(1, jumps);
-    return make(
-        t, d, [tr, from, local] { *from = local ? tr->localPosition() : tr->position(); },
-        [tr, from, to, power, jumps, local](float e, float raw) {
-            Vector3 p = to;
-            if (raw < 1) {
-                p = lerp(*from, to, e);
-                float u = raw * jumps;
-                u -= std::floor(u);
-                p.y += power * 4 * u * (1 - u);
-            }
-            local ? tr->setLocalPosition(p) : tr->setPosition(p);
-        });
+    return make(t, d, JumpOp{&t, to, power, std::max(1, jumps), local});
 }
 
 TweenPtr rotateImpl(Transform& t, Vector3 euler, float d, RotateMode mode, bool local) {
-    struct From {
-        Quaternion q;
-        Vector3 e;
-    };
-    auto from = std::make_shared<From>();
-    Transform* tr = &t;
-    Quaternion end = Quaternion::euler(euler);
-    return make(
-        t, d,
-        [tr, from, local] {
-            from->q = local ? tr->localRotation() : tr->rotation();
-            from->e = from->q.eulerAngles();
-        },
-        [tr, from, euler, end, mode, local](float e, float raw) {
-            Quaternion q;
-            if (mode == RotateMode::FastBeyond360) q = Quaternion::euler(lerp(from->e, euler, raw >= 1 ? 1 : e));
-            else q = raw >= 1 ? end : Quaternion::slerp(from->q, end, e);
-            local ? tr->setLocalRotation(q) : tr->setRotation(q);
-        });
+    return make(t, d, RotateOp{&t, euler, Quaternion::euler(euler), mode, local});
 }
 
 TweenPtr rotateQuatImpl(Transform& t, Quaternion to, float d, bool local) {
-    auto from = std::make_shared<Quaternion>();
-    Transform* tr = &t;
-    return make(
-        t, d, [tr, from, local] { *from = local ? tr->localRotation() : tr->rotation(); },
-        [tr, from, to, local](float e, float raw) {
-            Quaternion q = raw >= 1 ? to : Quaternion::slerp(*from, to, e);
-            local ? tr->setLocalRotation(q) : tr->setRotation(q);
-        });
+    return make(t, d, RotateQuatOp{&t, to, local});
 }
 }  // namespace
 
@@ -89,18 +201,7 @@ TweenPtr move(Transform& t, Vector3 to, float d) { return moveImpl(t, to, d, fal
 TweenPtr localMove(Transform& t, Vector3 to, float d) { return moveImpl(t, to, d, true); }
 
 TweenPtr moveAxis(Transform& t, int axis, float to, float d, bool local) {
-    auto from = std::make_shared<float>();
-    Transform* tr = &t;
-    axis = std::clamp(axis, 0, 2);
-    auto get = [axis](Vector3 v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
-    return make(
-        t, d, [tr, from, local, get] { *from = get(local ? tr->localPosition() : tr->position()); },
-        [tr, from, to, local, axis](float e, float raw) {
-            Vector3 p = local ? tr->localPosition() : tr->position();
-            float v = raw >= 1 ? to : *from + (to - *from) * e;
-            (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
-            local ? tr->setLocalPosition(p) : tr->setPosition(p);
-        });
+    return make(t, d, MoveAxisOp{&t, std::clamp(axis, 0, 2), to, local});
 }
 
 TweenPtr jump(Transform& t, Vector3 to, float power, int jumps, float d) { return jumpImpl(t, to, power, jumps, d, false); }
@@ -115,89 +216,22 @@ TweenPtr localRotate(Transform& t, Vector3 euler, float d, RotateMode mode) {
 TweenPtr rotateQuaternion(Transform& t, Quaternion to, float d) { return rotateQuatImpl(t, to, d, false); }
 TweenPtr localRotateQuaternion(Transform& t, Quaternion to, float d) { return rotateQuatImpl(t, to, d, true); }
 
-TweenPtr scale(Transform& t, Vector3 to, float d) {
-    auto from = std::make_shared<Vector3>();
-    Transform* tr = &t;
-    return make(
-        t, d, [tr, from] { *from = tr->localScale(); },
-        [tr, from, to](float e, float raw) { tr->setLocalScale(raw >= 1 ? to : lerp(*from, to, e)); });
-}
+TweenPtr scale(Transform& t, Vector3 to, float d) { return make(t, d, ScaleOp{&t, to}); }
 
 TweenPtr scale(Transform& t, float uniform, float d) { return scale(t, Vector3{uniform, uniform, uniform}, d); }
 
-TweenPtr lookAt(Transform& t, Vector3 point, float d, Vector3 up) {
-    struct Rot {
-        Quaternion from, to;
-    };
-    auto r = std::make_shared<Rot>();
-    Transform* tr = &t;
-    return make(
-        t, d,
-        [tr, r, point, up] {
-            r->from = tr->rotation();
-            Vector3 dir = point - tr->position();
-            r->to = dir.sqrMagnitude() > 1e-12f ? Quaternion::lookRotation(dir, up) : r->from;
-        },
-        [tr, r](float e, float raw) { tr->setRotation(raw >= 1 ? r->to : Quaternion::slerp(r->from, r->to, e)); });
-}
+TweenPtr lookAt(Transform& t, Vector3 point, float d, Vector3 up) { return make(t, d, LookAtOp{&t, point, up}); }
 
 TweenPtr punchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
-    auto from = std::make_shared<Vector3>();
-    Transform* tr = &t;
-    vibrato = std::max(1, vibrato);
-    elasticity = std::clamp(elasticity, 0.0f, 1.0f);
-    auto tw = make(
-        t, d, [tr, from] { *from = tr->localScale(); },
-        [tr, from, punch, vibrato, elasticity](float, float raw) {
-            if (raw >= 1) {
-                tr->setLocalScale(*from);
-                return;
-            }
-            float s = std::sin(raw * engine::kPi * static_cast<float>(vibrato));
-            if (s < 0) s *= elasticity;
-            tr->setLocalScale(*from + punch * (s * (1 - raw)));
-        });
+    auto tw = make(t, d, PunchScaleOp{&t, punch, std::max(1, vibrato), std::clamp(elasticity, 0.0f, 1.0f)});
     tw->setEase(Ease::Linear);
     return tw;
 }
 
 TweenPtr shakePosition(Transform& t, float d, float strength, int vibrato, float randomness, bool snapping,
                        bool fadeOut) {
-    struct Path {
-        Vector3 origin;
-        std::vector<Vector3> points;  // offsets; the last is zero
-    };
-    auto path = std::make_shared<Path>();
-    Transform* tr = &t;
     int count = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * d)));
-    auto tw = make(
-        t, d,
-        [tr, path, count, strength, randomness, fadeOut] {
-            path->origin = tr->localPosition();
-            path->points.clear();
-            float angle = engine::Random::range(0.0f, 360.0f);
-            for (int i = 0; i < count - 1; ++i) {
-                float s = fadeOut ? strength * (1 - static_cast<float>(i) / static_cast<float>(count)) : strength;
-                if (i > 0) angle = angle + 180 + engine::Random::range(-randomness, randomness);
-                float a = angle * engine::kDeg2Rad;
-                float tilt = engine::Random::range(-randomness, randomness) * engine::kDeg2Rad * 0.5f;
-                path->points.push_back(Vector3{std::cos(a) * std::cos(tilt), std::sin(a) * std::cos(tilt),
-                                               std::sin(tilt)} * s);
-            }
-            path->points.push_back(Vector3::zero());
-        },
-        [tr, path, snapping](float e, float raw) {
-            if (raw >= 1 || path->points.empty()) {
-                tr->setLocalPosition(path->origin);
-                return;
-            }
-            float s = e * static_cast<float>(path->points.size());
-            int i = std::min(static_cast<int>(s), static_cast<int>(path->points.size()) - 1);
-            Vector3 a = i == 0 ? Vector3::zero() : path->points[static_cast<size_t>(i - 1)];
-            Vector3 p = path->origin + lerp(a, path->points[static_cast<size_t>(i)], s - static_cast<float>(i));
-            if (snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
-            tr->setLocalPosition(p);
-        });
+    auto tw = make(t, d, ShakeOp{&t, count, strength, randomness, snapping, fadeOut});
     tw->setEase(Ease::Linear);
     return tw;
 }

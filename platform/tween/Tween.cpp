@@ -29,6 +29,16 @@ Tween& Tween::root() {
     return *t;
 }
 
+Tween::Callbacks& Tween::callbacks() {
+    if (!callbacks_) callbacks_.reset(::new (blocks::take(sizeof(Callbacks))) Callbacks());
+    return *callbacks_;
+}
+
+void Tween::DropCallbacks::operator()(Callbacks* c) const noexcept {
+    c->~Callbacks();
+    blocks::give(c, sizeof(Callbacks));
+}
+
 void Tween::fire(const Callback& cb) {
     if (!cb) return;
     Callback copy = cb;  // the callback may replace itself
@@ -48,6 +58,15 @@ void Tween::goTo(double pos) {
         return;
     }
     auto self = shared_from_this();  // callbacks may drop the last handle
+    goToHeld(pos);
+}
+
+void Tween::goToHeld(double pos) {
+    if (killed_) return;
+    if (!targetAlive()) {
+        killQuietly();
+        return;
+    }
     double full = fullDuration();
     pos = std::clamp(pos, 0.0, full);
     pos_ = pos;
@@ -81,16 +100,16 @@ void Tween::goTo(double pos) {
     loopIndex_ = idx;
     evaluate(eff, backward, wrapped);
     if (killed_) return;
-    fire(onUpdate_);
+    fire(&Callbacks::update);
     for (int i = 0; i < crossed && !killed_; ++i) {
         ++completedLoops_;
-        fire(onStepComplete_);
+        fire(&Callbacks::stepComplete);
     }
     if (done && !completed_ && !killed_) {
         completed_ = true;
         completedLoops_ = loops_;
-        fire(onStepComplete_);
-        fire(onComplete_);
+        fire(&Callbacks::stepComplete);
+        fire(&Callbacks::complete);
     }
 }
 
@@ -100,7 +119,7 @@ void Tween::advance(float dt) {
         killQuietly();
         return;
     }
-    goTo(pos_ + dt);
+    goToHeld(pos_ + dt);  // advanced from the manager's list, which holds it
     if (completed_ && autoKill_ && !killed_) kill(false);
 }
 
@@ -110,7 +129,7 @@ void Tween::kill(bool complete) {
     if (complete && !completed_ && loops_ > 0) goTo(fullDuration());
     if (killed_) return;
     killed_ = true;
-    fire(onKill_);
+    fire(&Callbacks::kill);
 }
 
 void Tween::restart(bool includeDelay) {
@@ -145,7 +164,7 @@ void Tween::gotoTime(float t) {
 }
 
 void Tweener::evaluate(double local, bool backward, bool) {
-    float t = duration_ > 0 ? static_cast<float>(local / duration_) : (backward ? 0.0f : 1.0f);
+    float t = fraction(local, backward);
     apply_(tween::evaluate(ease_, t), t);
 }
 

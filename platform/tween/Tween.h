@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/tween/Blocks.h"
+#include "platform/tween/Callback.h"
 #include "platform/tween/Ease.h"
 
 namespace tween {
@@ -28,7 +30,7 @@ class Tweens;
 
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
-    using Callback = std::function<void()>;
+    using Callback = tween::Callback;
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -60,19 +62,19 @@ public:
     Tween& setTarget(const void* key, std::shared_ptr<engine::LifeToken> life = nullptr);
     Tween& setTarget(const engine::Lifetime* owner) { return setTarget(owner, owner ? owner->lifeToken() : nullptr); }
     Tween& onComplete(Callback fn) {
-        onComplete_ = std::move(fn);
+        callbacks().complete = std::move(fn);
         return *this;
     }
     Tween& onUpdate(Callback fn) {
-        onUpdate_ = std::move(fn);
+        callbacks().update = std::move(fn);
         return *this;
     }
     Tween& onStepComplete(Callback fn) {
-        onStepComplete_ = std::move(fn);
+        callbacks().stepComplete = std::move(fn);
         return *this;
     }
     Tween& onKill(Callback fn) {
-        onKill_ = std::move(fn);
+        callbacks().kill = std::move(fn);
         return *this;
     }
 
@@ -124,8 +126,15 @@ protected:
     virtual void evaluate(double local, bool backward, bool wrapped) = 0;
     // Applies the start values (restart, rewind).
     virtual void reset() {}
+    // The raw fraction of the change at `local` seconds into a loop (evaluate's arguments).
+    float fraction(double local, bool backward) const {
+        return duration_ > 0 ? static_cast<float>(local / duration_) : (backward ? 0.0f : 1.0f);
+    }
     // Moves to a position (delay included) and runs the callbacks that it passes.
     void goTo(double pos);
+    // The same, for a caller that holds the tween for the whole call (the manager's list,
+    // a sequence's entry): callbacks cannot drop its last handle.
+    void goToHeld(double pos);
     // Advances a root tween by dt.
     void advance(float dt);
     // Killed without callbacks: the target is gone.
@@ -141,7 +150,19 @@ protected:
     bool autoKill_ = true;
     const void* target_ = nullptr;
     std::shared_ptr<engine::LifeToken> life_;
-    Callback onComplete_, onUpdate_, onStepComplete_, onKill_;
+    // The callbacks, kept apart and made when the first is set: most tweens (those nested
+    // in a flight) have none.
+    struct Callbacks {
+        Callback complete, update, stepComplete, kill;
+    };
+    struct DropCallbacks {
+        void operator()(Callbacks* c) const noexcept;
+    };
+    std::unique_ptr<Callbacks, DropCallbacks> callbacks_;
+    Callbacks& callbacks();
+    void fire(Callback Callbacks::*slot) {
+        if (callbacks_) fire((*callbacks_).*slot);
+    }
 
     double pos_ = 0;
     int loopIndex_ = -1;
@@ -159,7 +180,7 @@ private:
     // under which the manager has indexed it.
     Tweens* owner_ = nullptr;
     uint64_t order_ = 0;
-    std::vector<const void*> indexKeys_;
+    std::vector<const void*, blocks::Allocator<const void*>> indexKeys_;
     friend class Sequence;
     friend class Tweens;
 };
@@ -185,6 +206,27 @@ protected:
 private:
     Startup startup_;
     Apply apply_;
+};
+
+// A tween whose effect is an operation object `op` with op.startup() (take the start
+// values) and op.apply(eased, raw), as Tweener's two functions, held in place.
+template <class Op>
+class TweenerOf : public Tween {
+public:
+    TweenerOf(float duration, Op op) : Tween(duration), op_(std::move(op)) {}
+
+protected:
+    void startup() override { op_.startup(); }
+    void evaluate(double local, bool backward, bool) override {
+        float t = fraction(local, backward);
+        op_.apply(tween::evaluate(ease_, t), t);
+    }
+    void reset() override {
+        if (targetAlive()) op_.apply(0, 0);
+    }
+
+private:
+    Op op_;
 };
 
 // Registers a new tween with the current world's tween manager and returns it.

@@ -7,6 +7,12 @@
 #include "platform/tween/Sequence.h"
 
 namespace tween {
+namespace {
+// The manager inst() found last and the host it belongs to: a host keeps its services
+// until it goes away, and the manager clears this when it goes with it.
+Tweens* g_last = nullptr;
+const engine::Host* g_lastHost = nullptr;
+}  // namespace
 
 Tweens::Tweens() {
     hook_ = engine::Host::current()->addHook(engine::Phase::Tweens, [this] {
@@ -15,6 +21,10 @@ Tweens::Tweens() {
 }
 
 Tweens::~Tweens() {
+    if (g_last == this) {
+        g_last = nullptr;
+        g_lastHost = nullptr;
+    }
     if (auto* h = engine::Host::current()) h->removeHook(hook_);
     for (auto* v : {&active_, &pending_})
         for (auto& t : *v) {
@@ -23,7 +33,14 @@ Tweens::~Tweens() {
         }
 }
 
-Tweens& Tweens::inst() { return engine::Host::current()->service<Tweens>(); }
+Tweens& Tweens::inst() {
+    engine::Host* h = engine::Host::current();
+    if (g_last && g_lastHost == h) return *g_last;
+    Tweens& t = h->service<Tweens>();
+    g_last = &t;
+    g_lastHost = h;
+    return t;
+}
 
 void Tweens::add(const TweenPtr& t) {
     if (!t) return;
@@ -44,9 +61,10 @@ void Tweens::index(Tween& root, const void* key) {
 }
 
 void Tweens::indexTree(Tween& root, const Tween& sub) {
-    std::vector<const void*> keys;
-    sub.collectTargets(keys);
-    for (auto* k : keys) index(root, k);
+    // Reused: collecting and indexing run no callbacks, so this does not nest.
+    scratchKeys_.clear();
+    sub.collectTargets(scratchKeys_);
+    for (auto* k : scratchKeys_) index(root, k);
 }
 
 void Tweens::unindex(Tween& root) {
@@ -62,8 +80,9 @@ void Tweens::unindex(Tween& root) {
 void Tweens::update(float gameDelta, float realDelta) {
     updating_ = true;
     // Index loop: a callback may kill or make tweens (new ones wait in pending_).
+    // The list holds each tween for the whole pass (nothing leaves it before compact()).
     for (size_t i = 0; i < active_.size(); ++i) {
-        TweenPtr t = active_[i];
+        Tween* t = active_[i].get();
         t->advance(t->ignoresTimeScale() ? realDelta : gameDelta);
     }
     updating_ = false;

@@ -45,7 +45,11 @@ private:
     std::vector<TweenPtr> snapshot() const;
     std::vector<TweenPtr> active_;
     std::vector<TweenPtr> pending_;
-    std::unordered_map<const void*, std::vector<Tween*>> byTarget_;
+    using Roots = std::vector<Tween*, blocks::Allocator<Tween*>>;
+    std::unordered_map<const void*, Roots, std::hash<const void*>, std::equal_to<const void*>,
+                       blocks::Allocator<std::pair<const void* const, Roots>>>
+        byTarget_;
+    std::vector<const void*> scratchKeys_;  // indexTree's, reused
     uint64_t nextOrder_ = 0;
     bool updating_ = false;
     int hook_ = 0;

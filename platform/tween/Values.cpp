@@ -6,7 +6,7 @@
 namespace tween {
 namespace {
 TweenPtr make(float d, Tweener::Apply apply) {
-    return start(std::static_pointer_cast<Tween>(std::make_shared<Tweener>(d, nullptr, std::move(apply))));
+    return start(std::static_pointer_cast<Tween>(blocks::makeShared<Tweener>(d, nullptr, std::move(apply))));
 }
 }  // namespace
 

@@ -1,8 +1,11 @@
 // What the frame keeps between frames: the cached active state of the hierarchy, the lists
-// of components that update, hooks and timers run in place while they add and remove.
+// of components that update or draw, hooks and timers run in place while they add and
+// remove.
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/WallClock.h"
@@ -19,6 +22,19 @@ struct Counting : engine::Component {
     void lateUpdate() override { ++lates; }
 };
 struct Quiet : engine::Component {};
+
+// Draws its name into a shared list; the drawer named `acting` does its `act` during its
+// first draw.
+struct NamedDrawer : engine::Component {
+    NamedDrawer(std::string n, std::vector<std::string>& out) : name(std::move(n)), drawn(out) {}
+    std::string name;
+    std::vector<std::string>& drawn;
+    std::function<void()> act;
+    void onGUI() override {
+        drawn.push_back(name);
+        if (act) std::exchange(act, nullptr)();
+    }
+};
 
 bool walkedActive(const engine::GameObject* g) {
     for (const engine::GameObject* p = g; p; p = p->parent())
@@ -77,6 +93,55 @@ TEST_F(World, UpdatesReachOnlyActiveComponentsThatHaveThem) {
     engine::destroy(counting);
     frames(2);
     EXPECT_EQ(later->updates, 4);
+}
+
+TEST_F(World, GuiPassKeepsCreationOrderWhileDrawersComeAndGo) {
+    std::vector<std::string> drawn;
+    auto* go = engine::GameObject::create("go");
+    auto add = [&](const std::string& name) {
+        go->addComponent<Quiet>();  // no drawing of its own: leaves the pass's list
+        return go->addComponent<NamedDrawer>(name, drawn);
+    };
+    auto* a = add("a");
+    auto* b = add("b");
+    auto* c = add("c");
+    auto* d = add("d");
+    auto* e = add("e");
+    frames(1);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+
+    // During one pass: a adds a drawer and destroys c at once, b enables d (disabled before
+    // the frame) and disables e.
+    d->setEnabled(false);
+    NamedDrawer* late = nullptr;
+    a->act = [&] {
+        late = add("late");
+        engine::destroyImmediate(c);
+    };
+    b->act = [&] {
+        d->setEnabled(true);
+        e->setEnabled(false);
+    };
+    drawn.clear();
+    frames(1);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a", "b", "d"})) << "an added drawer starts in the next frame";
+    ASSERT_NE(late, nullptr);
+    drawn.clear();
+    frames(1);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a", "b", "d", "late"}));
+
+    // Off and on again keeps a drawer's place; a deactivated object draws nothing.
+    a->setEnabled(false);
+    frames(1);
+    a->setEnabled(true);
+    e->setEnabled(true);
+    drawn.clear();
+    frames(1);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a", "b", "d", "e", "late"}));
+    go->setActive(false);
+    drawn.clear();
+    frames(1);
+    EXPECT_TRUE(drawn.empty());
 }
 
 TEST_F(World, HooksAddedOrRemovedDuringTheirPass) {

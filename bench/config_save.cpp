@@ -1,5 +1,6 @@
 // Start-up costs of the data files: reading and deriving a 5 MB configuration (beside a
-// bare nlohmann/json parse of the same bytes, whose ratio to our load is what we track),
+// bare nlohmann/json parse of the same bytes, whose ratio to our load is what we track, and
+// the same load through the nlohmann/json reading),
 // and encoding and writing a 200 KB save record.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "framework/config/CfgLoader.h"
+#include "framework/config/DbRead.h"
 #include "framework/config/db.h"
 #include "framework/save/FileRecord.h"
 #include "platform/engine/Application.h"
@@ -114,6 +116,10 @@ void BM_LoadAndDeriveConfig(benchmark::State& state) {
     const double rawMs = rawParseMs(text);
     double loadMs = 0;
     for (auto _ : state) {
+        // The game loads once, with no tables in memory: the previous run's go untimed.
+        state.PauseTiming();
+        db::_allDbs.reset();
+        state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         bool ok = CfgLoader::initCfg(text);
         loadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -128,6 +134,24 @@ void BM_LoadAndDeriveConfig(benchmark::State& state) {
     CfgLoader::reset();
 }
 BENCHMARK(BM_LoadAndDeriveConfig)->Unit(benchmark::kMillisecond);
+
+// The same load through the nlohmann/json reading (the reader of files the direct one hands
+// back), for comparison in the same run.
+void BM_LoadAndDeriveConfigThroughJson(benchmark::State& state) {
+    engine::Log::setConsole(false);
+    const std::string& text = configText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::_allDbs.reset();
+        state.ResumeTiming();
+        db::_allDbs = db::read::parseWithJson(text);
+        CfgLoader::processCfg();
+        benchmark::DoNotOptimize(db::get_item_db("100000"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    CfgLoader::reset();
+}
+BENCHMARK(BM_LoadAndDeriveConfigThroughJson)->Unit(benchmark::kMillisecond);
 
 // A record of thirty-five owners with JSON texts of their state, about 200 KB in all, in a
 // fresh folder. Returns the folder.

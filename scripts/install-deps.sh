@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build nlohmann-json3-dev libcpp-httplib-dev libssl-dev zlib1g-dev
-      googletest libgtest-dev libgmock-dev libbenchmark-dev)
+      googletest libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

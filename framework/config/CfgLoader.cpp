@@ -1,5 +1,6 @@
 #include "framework/config/CfgLoader.h"
 
+#include "framework/config/DbColumnTable.h"
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -13,12 +14,42 @@ namespace {
 
 const bool kReset = engine::StaticReset::add("CfgLoader", [] { CfgLoader::reset(); });
 
-// Copies every column of `to` that `from` has under the same name.
+void copyColumn(db::columns::Kind kind, void* to, const void* from) {
+    using db::columns::Kind;
+    switch (kind) {
+        case Kind::Bool: *static_cast<bool*>(to) = *static_cast<const bool*>(from); break;
+        case Kind::Int: *static_cast<int32_t*>(to) = *static_cast<const int32_t*>(from); break;
+        case Kind::Float: *static_cast<float*>(to) = *static_cast<const float*>(from); break;
+        case Kind::Text: *static_cast<db_d::Text*>(to) = *static_cast<const db_d::Text*>(from); break;
+        case Kind::IntList: *static_cast<db_d::IntList*>(to) = *static_cast<const db_d::IntList*>(from); break;
+        case Kind::TextList: *static_cast<db_d::TextList*>(to) = *static_cast<const db_d::TextList*>(from); break;
+    }
+}
+
+// Copies every column of `to` that `from` has under the same name: directly between columns
+// of one kind, through the field lists' conversion between columns of different kinds.
 template <class From, class To>
 void copyColumnsByName(const From& from, To& to) {
-    const auto& src = From::fieldList();
-    for (const auto& f : To::fieldList()) {
-        if (const auto* s = src.find(f.name)) f.set(&to, s->get(&from, {}), {});
+    using F = db::columns::Of<From>;
+    using T = db::columns::Of<To>;
+    // (column of To, column of From) for every name both have.
+    static const auto pairs = [] {
+        std::vector<std::pair<size_t, size_t>> p;
+        for (size_t i = 0; i < T::size; ++i) {
+            size_t j = db::columns::find(F::list, F::size, T::list[i].name, i);
+            if (j < F::size) p.emplace_back(i, j);
+        }
+        return p;
+    }();
+    for (auto [i, j] : pairs) {
+        const auto& t = T::list[i];
+        const auto& f = F::list[j];
+        if (t.kind == f.kind) {
+            copyColumn(t.kind, t.member(&to), f.member(const_cast<From*>(&from)));
+        } else {
+            const std::string name(t.name);
+            To::fieldList().find(name)->set(&to, From::fieldList().find(name)->get(&from, {}), {});
+        }
     }
 }
 

@@ -40,6 +40,8 @@ public:
         index_.emplace(entries_.back().first, &entries_.back());
         return true;
     }
+    // Makes room in the index for `n` rows.
+    void reserve(size_t n) { index_.reserve(n); }
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }

@@ -13,6 +13,13 @@ namespace db::read {
 using engine::Json;
 using KeyOrder = AllDbType::KeyOrder;
 
+// The reading's log lines (all errors), shared by the two readers.
+std::string notAnObjectLine(const char* table, const std::string& rowKey);
+std::string wrongValueLine(const char* table, const std::string& rowKey, const std::string& column, const Json& value);
+std::string wrongShapeLine(const char* table, const char* expected);
+std::string talkNotAnObjectLine(const char* table, const std::string& talkId);
+std::string panelNotAnArrayLine(const char* table, const std::string& panelName);
+
 void logNotAnObject(const char* table, const std::string& rowKey);
 void logWrongValue(const char* table, const std::string& rowKey, const std::string& column, const Json& value);
 void wrongShape(const char* table, const char* expected);
@@ -85,5 +92,17 @@ void readTables1(const Json& root, AllDbType& all, const KeyOrder* order);
 void readTables2(const Json& root, AllDbType& all, const KeyOrder* order);
 void readTables3(const Json& root, AllDbType& all, const KeyOrder* order);
 void readTables4(const Json& root, AllDbType& all, const KeyOrder* order);
+
+// The reading through nlohmann/json: the document in one pass that also records the file's
+// row order, then fromJson. Throws the reader's error for text it rejects. It reads every
+// file, also those the direct reader hands back.
+std::unique_ptr<AllDbType> parseWithJson(const std::string& text);
+
+// The direct reading (simdjson), straight into the rows with the same results and log
+// lines as parseWithJson; null, with nothing logged, for a file it leaves to parseWithJson:
+// text it rejects (also nesting deeper than maxDepth, so that what it reads is within the
+// limits' nesting), a root that is not an object, and a key written twice where the file's
+// order of keys counts (tables, rows, talks, lines, panels). The caller checks the size.
+std::unique_ptr<AllDbType> parseDirect(const std::string& text, size_t maxDepth);
 
 }  // namespace db::read

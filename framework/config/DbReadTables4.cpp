@@ -29,8 +29,7 @@ void readTalks(const Json& root, std::optional<db_d::grandfather_guide_talk_db_m
     forEachMember(*it, order, table, [&](const std::string& talkId, const Json& talk) {
         if (talks.contains(talkId)) return;
         if (!talk.is_object()) {
-            engine::Log::error(std::string("[cfg] table ") + table + " talk " + talkId +
-                               ": not an object of lines, left out");
+            engine::Log::error(talkNotAnObjectLine(table, talkId));
             return;
         }
         db_d::grandfather_guide_talk_db_id_map lines;
@@ -54,8 +53,7 @@ void readPanelEvents(const Json& root, std::optional<db_d::view_method_call_poin
     forEachMember(*it, order, table, [&](const std::string& panelName, const Json& panel) {
         if (panels.contains(panelName)) return;
         if (!panel.is_array()) {
-            engine::Log::error(std::string("[cfg] table ") + table + " panel " + panelName +
-                               ": not an array of rows, left out");
+            engine::Log::error(panelNotAnArrayLine(table, panelName));
             return;
         }
         db_d::view_method_call_point_event_db_panelName_arr rows;

@@ -29,18 +29,36 @@ std::string shortDump(const Json& v) {
 }
 }  // namespace
 
+std::string notAnObjectLine(const char* table, const std::string& rowKey) {
+    return std::string("[cfg] table ") + table + " row " + rowKey + ": not an object, row left out";
+}
+
+std::string wrongValueLine(const char* table, const std::string& rowKey, const std::string& column, const Json& value) {
+    return std::string("[cfg] table ") + table + " row " + rowKey + " column " + column + ": wrong value type " +
+           shortDump(value) + ", default kept";
+}
+
+std::string wrongShapeLine(const char* table, const char* expected) {
+    return std::string("[cfg] table ") + table + ": expected " + expected + ", table left out";
+}
+
+std::string talkNotAnObjectLine(const char* table, const std::string& talkId) {
+    return std::string("[cfg] table ") + table + " talk " + talkId + ": not an object of lines, left out";
+}
+
+std::string panelNotAnArrayLine(const char* table, const std::string& panelName) {
+    return std::string("[cfg] table ") + table + " panel " + panelName + ": not an array of rows, left out";
+}
+
 void logNotAnObject(const char* table, const std::string& rowKey) {
-    engine::Log::error(std::string("[cfg] table ") + table + " row " + rowKey + ": not an object, row left out");
+    engine::Log::error(notAnObjectLine(table, rowKey));
 }
 
 void logWrongValue(const char* table, const std::string& rowKey, const std::string& column, const Json& value) {
-    engine::Log::error(std::string("[cfg] table ") + table + " row " + rowKey + " column " + column +
-                       ": wrong value type " + shortDump(value) + ", default kept");
+    engine::Log::error(wrongValueLine(table, rowKey, column, value));
 }
 
-void wrongShape(const char* table, const char* expected) {
-    engine::Log::error(std::string("[cfg] table ") + table + ": expected " + expected + ", table left out");
-}
+void wrongShape(const char* table, const char* expected) { engine::Log::error(wrongShapeLine(table, expected)); }
 
 }  // namespace read
 
@@ -92,15 +110,24 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AllDbType> AllDbType::parse(const std::string& text) {
+std::unique_ptr<AllDbType> read::parseWithJson(const std::string& text) {
     // Refused beyond the outside-text limits before any parsing, as parseLimitedJson does.
     if (auto why = engine::jsonLimitBreach(text)) throw engine::JsonRefused(*why);
     Json root;
-    KeyOrder order;
+    AllDbType::KeyOrder order;
     OrderedDomSax sax(root, order);
     Json::sax_parse(text, &sax);
     if (!root.is_object()) throw std::runtime_error("the configuration is not a JSON object");
-    return fromJson(root, &order);
+    return AllDbType::fromJson(root, &order);
+}
+
+std::unique_ptr<AllDbType> AllDbType::parse(const std::string& text) {
+    // The direct reading refuses deeper nesting itself, so the limits' scan of the text is
+    // only made for a file it hands back, by parseWithJson.
+    const auto& limits = engine::JsonLimits::current();
+    if (text.size() <= limits.maxBytes)
+        if (auto all = read::parseDirect(text, limits.maxDepth)) return all;
+    return read::parseWithJson(text);
 }
 
 // ---- getters ----

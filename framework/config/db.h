@@ -73,7 +73,8 @@ struct AllDbType {
     using KeyOrder = std::unordered_map<std::string, std::vector<std::string>>;
     static std::unique_ptr<AllDbType> fromJson(const engine::Json& root, const KeyOrder* order = nullptr);
     // Parses the file's text keeping the file's row order; throws the JSON reader's error
-    // for text it rejects.
+    // (nlohmann/json's text) for text it rejects. Read directly with simdjson; a file the
+    // direct reader leaves (rejected text, keys written twice) goes through nlohmann/json.
     static std::unique_ptr<AllDbType> parse(const std::string& text);
 };
 

@@ -109,7 +109,8 @@ void resortSweep(std::vector<uint32_t>& order, size_t count, Key key) {
 }  // namespace
 
 void Physics::contactPass() {
-    // Gather the live colliders with their world shapes.
+    // Gather the live colliders with their world shapes (kept by each collider between
+    // passes while nothing they are made from changed).
     entries_.clear();
     size_t w = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -118,8 +119,8 @@ void Physics::contactPass() {
         if (w != i) colliders_[w] = colliders_[i];
         ++w;
         if (!c->isActiveAndEnabled()) continue;
-        WorldShape s = c->worldShape();
-        entries_.push_back({c, s.bounds, s, c->contactId()});
+        const WorldShape& s = c->cachedWorldShape();
+        entries_.push_back({c, s.bounds, &s, c->contactId()});
     }
     colliders_.resize(w);
     stats_ = {};
@@ -159,7 +160,7 @@ void Physics::contactPass() {
             if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts() ||
                              (A.c->isController() && B.c->isController())))
                 continue;
-            if (!shapesOverlap(A.shape, B.shape)) continue;
+            if (!shapesOverlap(*A.shape, *B.shape)) continue;
             bool aFirst = A.id < B.id;
             current_.push_back({aFirst ? pairKey(A.id, B.id) : pairKey(B.id, A.id), aFirst ? A.c : B.c,
                                 aFirst ? B.c : A.c, trigger});

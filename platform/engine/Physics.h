@@ -70,7 +70,7 @@ private:
     struct Entry {
         Collider* c;
         Bounds b;
-        WorldShape shape;
+        const WorldShape* shape;  // the collider's kept shape, stable through the sweep
         uint32_t id;
     };
     struct Pair {

@@ -113,6 +113,7 @@ TEST_F(ShapeCache, KeptShapesFollowEveryWayOfChangingThem) {
         {"shelf under the yard", [&] { s.setParent(&yard->transform(), false); }},
         {"yard turned", [&] { yard->transform().setLocalEulerAngles({0, 90, 0}); }},
         {"ball made a root", [&] { b.setParent(nullptr); }},
+        {"root ball under the yard, local kept", [&] { b.setParent(&yard->transform(), false); }},
         {"ball under the pole", [&] { b.setParent(&pole->transform()); }},
         {"room moved with the ball under the pole", [&] { r.setLocalPosition({3, 3, 3}); }},
         {"box center", [&] { box->center = {0, 0.5f, 0}; }},

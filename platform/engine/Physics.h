@@ -96,7 +96,10 @@ private:
     std::vector<Held> held_;  // sorted by key
     // Scratch buffers kept between passes.
     std::vector<Entry> entries_;
+    std::vector<float> keys_;  // of each entry: its bounds' low end on the sweep axis
     std::vector<uint32_t> order_;
+    std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
+    std::vector<float> sortedKeys_;
     std::vector<Pair> current_;
     Stats stats_;
 };

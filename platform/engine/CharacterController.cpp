@@ -20,6 +20,13 @@ bool CharacterController::simpleMove(Vector3 speed) {
     return true;
 }
 
+bool CharacterController::shapeValues(ShapeValues& out) const {
+    out.put(center);
+    out.put(radius);
+    out.put(height);
+    return true;
+}
+
 const FieldList* CharacterController::templateFields() const {
     static const FieldList f{Collider::baseFields(),
                              {field("radius", &CharacterController::radius), field("height", &CharacterController::height),

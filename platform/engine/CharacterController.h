@@ -29,6 +29,9 @@ public:
     bool isController() const override { return true; }
     const FieldList* templateFields() const override;
 
+protected:
+    bool shapeValues(ShapeValues& out) const override;
+
 private:
     Vector3 velocity_;
     Vector3 lastMove_;

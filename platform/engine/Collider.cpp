@@ -1,6 +1,7 @@
 #include "platform/engine/Collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -70,8 +71,28 @@ bool shapesOverlap(const WorldShape& s, const WorldShape& t) {
 
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 
+void Collider::ShapeValues::put(float v) { bits.at(count++) = std::bit_cast<uint32_t>(v); }
+void Collider::ShapeValues::put(int v) { bits.at(count++) = std::bit_cast<uint32_t>(v); }
+void Collider::ShapeValues::put(Vector3 v) {
+    put(v.x);
+    put(v.y);
+    put(v.z);
+}
+
+const WorldShape& Collider::cachedWorldShape() const {
+    ShapeValues now;
+    const bool keep = shapeValues(now);
+    if (!keep || !shapeKept_ || !(now == shapeValues_) || transform().changedSince(shapeStamp_)) {
+        shapeStamp_ = Transform::changeCounter();
+        shape_ = worldShape();
+        shapeValues_ = now;
+        shapeKept_ = keep;
+    }
+    return shape_;
+}
+
 bool Collider::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    WorldShape s = worldShape();
+    const WorldShape& s = cachedWorldShape();
     float t = 0;
     Vector3 n;
     bool ok;
@@ -126,6 +147,18 @@ WorldShape SphereCollider::worldShape() const {
     return s;
 }
 
+bool BoxCollider::shapeValues(ShapeValues& out) const {
+    out.put(center);
+    out.put(size);
+    return true;
+}
+
+bool SphereCollider::shapeValues(ShapeValues& out) const {
+    out.put(center);
+    out.put(radius);
+    return true;
+}
+
 WorldShape capsuleShape(const Transform& t, Vector3 center, float radius, float height, int direction) {
     int dir = std::clamp(direction, 0, 2);
     Vector3 sc = absV(t.lossyScale());
@@ -144,6 +177,14 @@ WorldShape capsuleShape(const Transform& t, Vector3 center, float radius, float 
 }
 
 WorldShape CapsuleCollider::worldShape() const { return capsuleShape(transform(), center, radius, height, direction); }
+
+bool CapsuleCollider::shapeValues(ShapeValues& out) const {
+    out.put(center);
+    out.put(radius);
+    out.put(height);
+    out.put(direction);
+    return true;
+}
 
 const FieldList* BoxCollider::templateFields() const {
     static const FieldList f{Collider::baseFields(), {field("size", &BoxCollider::size)}};

@@ -16,6 +16,13 @@
 //   - Disabling a collider, deactivating its object or destroying it while inside a
 //     volume sends NO exit: the pair is dropped silently. Enabled again inside, the
 //     collider is a new participant and gets a fresh enter.
+//
+// A collider keeps its world shape between frames (cachedWorldShape) and makes it again
+// only when its transform or an ancestor changed (Transform's change stamps) or one of its
+// own shape values (center, size, radius, height, direction) differs from the kept ones.
+// The values are compared bit for bit at each call, so a field written directly, by a
+// template or during a contact callback is seen as well as one written between frames.
+#include <array>
 #include <cstdint>
 
 #include "platform/engine/Component.h"
@@ -54,23 +61,50 @@ public:
     bool isTrigger = false;
     Vector3 center;  // local offset of the volume
 
+    // Made from the transform and the shape values at each call.
     virtual WorldShape worldShape() const = 0;
-    Bounds bounds() const { return worldShape().bounds; }
+    // The same shape, kept from the last call while nothing it is made from changed.
+    const WorldShape& cachedWorldShape() const;
+    Bounds bounds() const { return cachedWorldShape().bounds; }
     // Takes part in solid-solid contacts.
     virtual bool solidContacts() const { return true; }
     // A character controller: two of them never meet each other.
     virtual bool isController() const { return false; }
     // Hit of the ray within maxDistance; false when missed or starting inside.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
-    bool overlaps(const Collider& other) const { return shapesOverlap(worldShape(), other.worldShape()); }
+    bool overlaps(const Collider& other) const {
+        return shapesOverlap(cachedWorldShape(), other.cachedWorldShape());
+    }
     // Identity of this collider in the contact pass; renewed at every enable.
     uint32_t contactId() const { return contactId_; }
 
     void onEnable() override;
     static const FieldList& baseFields();
 
+protected:
+    // The collider's own values its world shape is made from, as bits.
+    struct ShapeValues {
+        std::array<uint32_t, 8> bits{};
+        uint32_t count = 0;
+        void put(float v);
+        void put(int v);
+        void put(Vector3 v);
+        bool operator==(const ShapeValues&) const = default;
+    };
+    // Puts the shape values (the center first); a collider kind without an override is
+    // never kept: its shape is made again at every call.
+    virtual bool shapeValues(ShapeValues& out) const {
+        (void)out;
+        return false;
+    }
+
 private:
     uint32_t contactId_ = 0;
+    // The kept shape, the values and the change stamp it was made from.
+    mutable WorldShape shape_;
+    mutable ShapeValues shapeValues_;
+    mutable uint64_t shapeStamp_ = 0;
+    mutable bool shapeKept_ = false;
 };
 
 class BoxCollider : public Collider {
@@ -78,6 +112,9 @@ public:
     Vector3 size{1, 1, 1};
     WorldShape worldShape() const override;
     const FieldList* templateFields() const override;
+
+protected:
+    bool shapeValues(ShapeValues& out) const override;
 };
 
 class SphereCollider : public Collider {
@@ -85,6 +122,9 @@ public:
     float radius = 0.5f;
     WorldShape worldShape() const override;
     const FieldList* templateFields() const override;
+
+protected:
+    bool shapeValues(ShapeValues& out) const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -94,6 +134,9 @@ public:
     int direction = 1;  // axis of the capsule: 0 x, 1 y, 2 z
     WorldShape worldShape() const override;
     const FieldList* templateFields() const override;
+
+protected:
+    bool shapeValues(ShapeValues& out) const override;
 };
 
 // Capsule in world space from a transform and local capsule values.

@@ -109,7 +109,8 @@ void resortSweep(std::vector<uint32_t>& order, size_t count, Key key) {
 }  // namespace
 
 void Physics::contactPass() {
-    // Gather the live colliders with their world shapes.
+    // Gather the live colliders with their world shapes (kept by each collider between
+    // passes while nothing they are made from changed).
     entries_.clear();
     size_t w = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -118,8 +119,8 @@ void Physics::contactPass() {
         if (w != i) colliders_[w] = colliders_[i];
         ++w;
         if (!c->isActiveAndEnabled()) continue;
-        WorldShape s = c->worldShape();
-        entries_.push_back({c, s.bounds, s, c->contactId()});
+        const WorldShape& s = c->cachedWorldShape();
+        entries_.push_back({c, s.bounds, &s, c->contactId()});
     }
     colliders_.resize(w);
     stats_ = {};
@@ -137,17 +138,26 @@ void Physics::contactPass() {
         }
         axis = var.x >= var.y && var.x >= var.z ? 0 : (var.y >= var.z ? 1 : 2);
     }
-    resortSweep(order_, entries_.size(), [&](uint32_t i) { return axisOf(entries_[i].b.min, axis); });
+    keys_.resize(entries_.size());
+    for (size_t k = 0; k < entries_.size(); ++k) keys_[k] = axisOf(entries_[k].b.min, axis);
+    resortSweep(order_, entries_.size(), [&](uint32_t i) { return keys_[i]; });
+    // The sweep reads the entries and their keys in sweep order, side by side.
+    sorted_.clear();
+    sortedKeys_.clear();
+    for (uint32_t k : order_) {
+        sorted_.push_back(entries_[k]);
+        sortedKeys_.push_back(keys_[k]);
+    }
 
     current_.clear();
-    for (size_t i = 0; i < order_.size(); ++i) {
-        const Entry& A = entries_[order_[i]];
+    for (size_t i = 0; i < sorted_.size(); ++i) {
+        const Entry& A = sorted_[i];
         float maxA = axisOf(A.b.max, axis);
         GameObject* goA = A.c->gameObject();
         int layerA = goA->layer();
-        for (size_t j = i + 1; j < order_.size(); ++j) {
-            const Entry& B = entries_[order_[j]];
-            if (axisOf(B.b.min, axis) > maxA) break;
+        for (size_t j = i + 1; j < sorted_.size(); ++j) {
+            if (sortedKeys_[j] > maxA) break;
+            const Entry& B = sorted_[j];
             if (!A.b.intersects(B.b)) continue;
             ++stats_.candidates;
             GameObject* goB = B.c->gameObject();
@@ -159,7 +169,7 @@ void Physics::contactPass() {
             if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts() ||
                              (A.c->isController() && B.c->isController())))
                 continue;
-            if (!shapesOverlap(A.shape, B.shape)) continue;
+            if (!shapesOverlap(*A.shape, *B.shape)) continue;
             bool aFirst = A.id < B.id;
             current_.push_back({aFirst ? pairKey(A.id, B.id) : pairKey(B.id, A.id), aFirst ? A.c : B.c,
                                 aFirst ? B.c : A.c, trigger});

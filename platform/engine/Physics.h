@@ -70,7 +70,7 @@ private:
     struct Entry {
         Collider* c;
         Bounds b;
-        WorldShape shape;
+        const WorldShape* shape;  // the collider's kept shape, stable through the sweep
         uint32_t id;
     };
     struct Pair {
@@ -96,7 +96,10 @@ private:
     std::vector<Held> held_;  // sorted by key
     // Scratch buffers kept between passes.
     std::vector<Entry> entries_;
+    std::vector<float> keys_;  // of each entry: its bounds' low end on the sweep axis
     std::vector<uint32_t> order_;
+    std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
+    std::vector<float> sortedKeys_;
     std::vector<Pair> current_;
     Stats stats_;
 };

@@ -18,6 +18,7 @@ void Transform::detachFromParent() {
     auto it = std::find(sib.rbegin(), sib.rend(), this);
     if (it != sib.rend()) sib.erase(std::next(it).base());
     parent_ = nullptr;
+    touch();
     owner_->refreshHierarchyActive();
 }
 
@@ -40,6 +41,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
+    touch();
     owner_->afterParentChange(wasActive, enabled);
 }
 
@@ -112,12 +114,14 @@ Vector3 Transform::position() const { return parent_ ? parent_->transformPoint(l
 
 void Transform::setPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::setRotation(Quaternion world) {
     localRotation_ = (parent_ ? Quaternion::inverse(parent_->rotation()) * world : world).normalized();
+    touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -139,7 +143,7 @@ void Transform::rotate(Vector3 eulerDelta, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = (localRotation_ * q).normalized();
+        setLocalRotation(localRotation_ * q);
 }
 
 }  // namespace engine

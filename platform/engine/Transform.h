@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object and its place in the hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,13 +36,25 @@ public:
 
     // Local state
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::euler(e);
+        touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     // World state
     Vector3 position() const;
@@ -70,17 +83,33 @@ public:
     void translate(Vector3 delta, bool worldSpace = false);
     void rotate(Vector3 eulerDelta, bool worldSpace = false);
 
+    // Change stamps for what is derived from the world transform. Every write of a local
+    // position, rotation, scale or of the parent takes the next value of one counter that
+    // all transforms share. Something made from the world transform keeps the counter's
+    // value of that moment, and is stale once this transform or an ancestor changed after
+    // it (the walk to the root compares one number per level). The counter only grows,
+    // and is never reset: a reset could make an old value look fresh.
+    static uint64_t changeCounter() { return changes_; }
+    bool changedSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changed_ > stamp) return true;
+        return false;
+    }
+
 private:
     friend class GameObject;
     friend class Host;
     void detachFromParent();
+    void touch() { changed_ = ++changes_; }
 
+    inline static uint64_t changes_ = 0;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    uint64_t changed_ = 0;
 };
 
 }  // namespace engine

@@ -69,6 +69,9 @@ const std::vector<std::unique_ptr<StateMachineBehaviour>>& Animator::behavioursO
 
 template <class F>
 void Animator::eachBehaviour(int state, F f) {
+    // A state whose behaviours were made and came to none (the usual case) has nothing to call.
+    const auto si = static_cast<size_t>(state);
+    if (state >= 0 && si < behavioursMade_.size() && behavioursMade_[si] && behaviours_[si].empty()) return;
     auto& list = behaviours(state);
     if (list.empty()) return;
     const AnimatorStateInfo info = infoOf(Run{state, cur_.state == state ? cur_.time : 0, false});
@@ -233,7 +236,9 @@ void Animator::advanceRun(Run& r, float d, std::vector<std::string>& fired) {
     if (!s.loop) t1 = std::min(t1, len);
     if (t1 <= t0) return;
     bool fresh = r.fresh;
-    if (s.loop) {
+    if (s.events.empty()) {
+        // nothing to fire: only the clock moves
+    } else if (s.loop) {
         auto first = static_cast<int64_t>(std::floor(t0 / len));
         auto last = static_cast<int64_t>(std::floor(t1 / len));
         last = std::min(last, first + kMaxLoopsPerStep);
@@ -282,6 +287,7 @@ void Animator::advance(float dt) {
         b.onStateUpdate(*this, i, 0);
         b.onStateMove(*this, i, 0);
     });
+    if (fired.empty()) return;
     Ref<Animator> self(this);
     for (auto& f : fired) {
         if (!self || !gameObject()->activeInHierarchy()) break;

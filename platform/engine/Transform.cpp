@@ -30,7 +30,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
     bool wasActive = owner_->activeInHierarchy();
-    auto enabled = owner_->beforeParentChange();
+    // The enabled list serves only an object that goes inactive, which an active new parent (or none) rules out.
+    const bool staysActive = wasActive && (!parent || parent->owner_->activeInHierarchy());
+    auto enabled = staysActive ? std::vector<Ref<Component>>{} : owner_->beforeParentChange();
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);

@@ -45,8 +45,15 @@ void carryFoodObjectScript::attachModel(engine::GameObject* model) {
 }
 
 float carryFoodObjectScript::getHeight() const {
-    const auto* row = db::get_food_db(std::to_string(foodId));
-    return row ? std::min(row->carryHeight, MAX_HEIGHT) : MAX_HEIGHT;
+    const void* tables = db::_allDbs.get();
+    if (!heightKnown_ || heightFoodId_ != foodId || heightTables_ != tables) {
+        const auto* row = db::get_food_db(std::to_string(foodId));
+        height_ = row ? std::min(row->carryHeight, MAX_HEIGHT) : MAX_HEIGHT;
+        heightFoodId_ = foodId;
+        heightTables_ = tables;
+        heightKnown_ = true;
+    }
+    return height_;
 }
 
 void carryFoodObjectScript::recoverFoodObject(int32_t id) {

@@ -32,6 +32,13 @@ public:
 
 private:
     void attachModel(engine::GameObject* model);
+
+    // getHeight's last answer, for heightFoodId_ under the tables at heightTables_ (rows do
+    // not change once loaded; a new set of tables or another food id reads the row again).
+    mutable bool heightKnown_ = false;
+    mutable int32_t heightFoodId_ = 0;
+    mutable const void* heightTables_ = nullptr;
+    mutable float height_ = 0;
 };
 
 // Lets its rigid body float: gravity on at first activation, an upward force each frame.

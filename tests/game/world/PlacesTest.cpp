@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ActorWorld.h"
+#include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/res/ResLoader.h"
 #include "game/state/mgrBuilding.h"
@@ -283,4 +284,21 @@ TEST_F(PlacesTest, CarriedFoodBindsOnceAndMeasuresItsHeight) {
     EXPECT_EQ(f->getFoodId(), 0);
     f->setFoodId(9999);  // no row
     EXPECT_FLOAT_EQ(f->getHeight(), 0.4f);
+}
+
+TEST_F(PlacesTest, CarriedFoodHeightFollowsItsIdAndTheLoadedTables) {
+    auto* f = engine::GameObject::create("f", stageObject)->addComponent<carryFoodObjectScript>();
+    f->foodId = 7001;  // written directly, as some callers do
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.3f);
+    f->foodId = 7003;
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.25f);
+    auto loaded = std::move(db::_allDbs);
+    db::_allDbs = db::AllDbType::parse(R"({"food_db": {"7003": {"id": "7003", "carryHeight": 0.1}}})");
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.1f);
+    db::_allDbs.reset();
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.4f);
+    db::_allDbs = std::move(loaded);
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.25f);
+    f->foodId = 7001;
+    EXPECT_FLOAT_EQ(f->getHeight(), 0.3f);
 }

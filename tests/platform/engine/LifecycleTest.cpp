@@ -182,3 +182,29 @@ TEST_F(Lifecycle, ComponentAddedDuringActivationIsEnabledOnce) {
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "added.enable"), 1);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "added.awake"), 1);
 }
+
+TEST_F(Lifecycle, ReparentingDisablesOnlyWhenTheObjectGoesInactive) {
+    auto* a = engine::GameObject::create("a");
+    auto* b = engine::GameObject::create("b");
+    auto* off = engine::GameObject::create("off");
+    off->setActive(false);
+    auto* obj = engine::GameObject::create("obj", a);
+    auto* grandchild = engine::GameObject::create("g", obj);
+    probe(obj, "o");
+    probe(grandchild, "g");
+    frames(1);
+    g_events.clear();
+
+    // Between active parents, and to the root: nothing is disabled or enabled.
+    obj->transform().setParent(&b->transform(), true);
+    obj->transform().setParent(nullptr, false);
+    obj->transform().setParent(&a->transform(), true);
+    EXPECT_TRUE(g_events.empty());
+
+    // Under an inactive parent the whole subtree is disabled, in tree order; back out, enabled.
+    obj->transform().setParent(&off->transform(), true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"o.disable", "g.disable"}));
+    g_events.clear();
+    obj->transform().setParent(&b->transform(), true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"o.enable", "g.enable"}));
+}

@@ -261,7 +261,14 @@ void Physics::contactPass() {
     held_.swap(next);
     next.clear();
 
-    ++delivering_;
+    struct Delivering {
+        Physics& p;
+        explicit Delivering(Physics& ph) : p(ph) { ++p.delivering_; }
+        ~Delivering() {
+            if (--p.delivering_ == 0) p.retired_.clear();
+        }
+    };
+    Delivering during(*this);  // to the end of the pass
     for (auto& h : exits) {
         deliver(h.a, h.b, h.trigger, Kind::Exit);
         deliver(h.b, h.a, h.trigger, Kind::Exit);
@@ -278,7 +285,6 @@ void Physics::contactPass() {
         deliver(h.a, h.b, true, Kind::Stay);
         deliver(h.b, h.a, true, Kind::Stay);
     }
-    if (--delivering_ == 0) retired_.clear();
 
     exits.clear();
     enters.clear();

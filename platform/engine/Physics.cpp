@@ -108,6 +108,37 @@ void resortSweep(std::vector<uint32_t>& order, size_t count, Key key) {
 }
 }  // namespace
 
+namespace {
+// Whether the component's class has its own version of the callback: the address its
+// virtual call reaches (g++'s bound member function conversion) against Component's empty
+// one. Skipping the empty one changes nothing. Other compilers call every component.
+using ContactFn = void (*)(Component*, Collider&);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#define COLONY_OVERRIDES(c, fn) (reinterpret_cast<ContactFn>((c).*(fn)) != reinterpret_cast<ContactFn>(fn))
+#else
+#define COLONY_OVERRIDES(c, fn) true
+#endif
+}  // namespace
+
+bool Physics::takesContact(Component& c, Kind kind, bool trigger) {
+    switch (kind) {
+        case Kind::Enter:
+            return trigger ? COLONY_OVERRIDES(c, &Component::onTriggerEnter)
+                           : COLONY_OVERRIDES(c, &Component::onCollisionEnter);
+        case Kind::Stay: return COLONY_OVERRIDES(c, &Component::onTriggerStay);
+        case Kind::Exit:
+            return trigger ? COLONY_OVERRIDES(c, &Component::onTriggerExit)
+                           : COLONY_OVERRIDES(c, &Component::onCollisionExit);
+    }
+    return true;
+}
+#undef COLONY_OVERRIDES
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 void Physics::contactPass() {
     // Gather the live colliders with their world shapes (kept by each collider between
     // passes while nothing they are made from changed).
@@ -175,53 +206,93 @@ void Physics::contactPass() {
                                 aFirst ? B.c : A.c, trigger});
         }
     }
-    std::sort(current_.begin(), current_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
     stats_.contacts = static_cast<int>(current_.size());
 
+    if (delivering_ > 0) {
+        // Run from a callback: the outer pass may be delivering one of the held contacts, so
+        // its list is kept as it is until that ends, and this pass works on a copy.
+        retired_.push_back(std::move(held_));
+        held_ = retired_.back();
+    }
+
+    // Pairs already held are marked there; only the new ones need sorting by key.
+    fresh_.clear();
+    for (const Pair& p : current_) {
+        auto it = std::lower_bound(held_.begin(), held_.end(), p.key,
+                                   [](const Held& h, uint64_t k) { return h.key < k; });
+        if (it != held_.end() && it->key == p.key)
+            it->found = true;
+        else
+            fresh_.push_back(p);
+    }
+    std::sort(fresh_.begin(), fresh_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
+
     // Merge with the contacts of the previous pass.
-    std::vector<Held> next;
-    next.reserve(current_.size());
-    std::vector<Held> exits;
+    std::vector<Held> next, exits;
     std::vector<size_t> enters, stays;
+    next.swap(nextBuf_);
+    exits.swap(exitsBuf_);
+    enters.swap(entersBuf_);
+    stays.swap(staysBuf_);
+    next.clear();
+    next.reserve(held_.size() + fresh_.size());
     size_t i = 0, j = 0;
-    while (i < held_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < held_.size() && held_[i].key < current_[j].key)) {
+    while (i < held_.size() || j < fresh_.size()) {
+        if (j == fresh_.size() || (i < held_.size() && held_[i].key < fresh_[j].key)) {
             Held& h = held_[i++];
+            if (h.found) {
+                h.found = false;
+                if (h.trigger) stays.push_back(next.size());
+                next.push_back(std::move(h));
+                continue;
+            }
             Collider* a = h.a.get();
             Collider* b = h.b.get();
             // Only a pair that separated while both stayed in the world exits.
             if (a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled() &&
                 pairKey(a->contactId(), b->contactId()) == h.key)
                 exits.push_back(std::move(h));
-        } else if (i == held_.size() || current_[j].key < held_[i].key) {
-            const Pair& p = current_[j++];
+        } else {
+            const Pair& p = fresh_[j++];
             enters.push_back(next.size());
             next.push_back({p.key, Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger});
-        } else {
-            if (held_[i].trigger) stays.push_back(next.size());
-            next.push_back(std::move(held_[i]));
-            ++i;
-            ++j;
         }
     }
-    held_ = std::move(next);
+    held_.swap(next);
+    next.clear();
 
+    struct Delivering {
+        Physics& p;
+        explicit Delivering(Physics& ph) : p(ph) { ++p.delivering_; }
+        ~Delivering() {
+            if (--p.delivering_ == 0) p.retired_.clear();
+        }
+    };
+    Delivering during(*this);  // to the end of the pass
     for (auto& h : exits) {
         deliver(h.a, h.b, h.trigger, Kind::Exit);
         deliver(h.b, h.a, h.trigger, Kind::Exit);
     }
-    // held_ is not changed by callbacks, so indices stay valid; copies keep the refs
-    // safe should a callback run a nested pass.
+    // Callbacks do not change held_ (a pass run from one replaces it and keeps the old one
+    // in retired_), so the contact being delivered stays valid.
     for (size_t k : enters) {
-        Held h = held_[k];
+        const Held& h = held_[k];
         deliver(h.a, h.b, h.trigger, Kind::Enter);
         deliver(h.b, h.a, h.trigger, Kind::Enter);
     }
     for (size_t k : stays) {
-        Held h = held_[k];
+        const Held& h = held_[k];
         deliver(h.a, h.b, true, Kind::Stay);
         deliver(h.b, h.a, true, Kind::Stay);
     }
+
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    next.swap(nextBuf_);
+    exits.swap(exitsBuf_);
+    enters.swap(entersBuf_);
+    stays.swap(staysBuf_);
 }
 
 void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Kind kind) {
@@ -235,7 +306,7 @@ void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, boo
         const auto& comps = go->components();
         if (k >= comps.size()) return;
         Component* c = comps[k].get();
-        if (!c->alive() || !c->awoken()) continue;
+        if (!c->alive() || !c->awoken() || !takesContact(*c, kind, trigger)) continue;
         switch (kind) {
             case Kind::Enter: trigger ? c->onTriggerEnter(*o) : c->onCollisionEnter(*o); break;
             case Kind::Stay: c->onTriggerStay(*o); break;

@@ -83,9 +83,11 @@ private:
         uint64_t key;
         Ref<Collider> a, b;
         bool trigger;
+        bool found = false;  // found again by the running pass
     };
     enum class Kind { Enter, Stay, Exit };
     void deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Kind kind);
+    static bool takesContact(Component& c, Kind kind, bool trigger);
 
     Host* host_ = nullptr;
     int hookId_ = 0;
@@ -101,6 +103,14 @@ private:
     std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
     std::vector<float> sortedKeys_;
     std::vector<Pair> current_;
+    std::vector<Pair> fresh_;  // the pairs found that were not held, sorted by key
+    // Kept buffers of the merge; a pass run from a callback takes its own.
+    std::vector<Held> nextBuf_, exitsBuf_;
+    std::vector<size_t> entersBuf_, staysBuf_;
+    // While contacts are delivered, held lists replaced by a pass run from a callback are
+    // kept here, so that the contact being delivered stays valid.
+    int delivering_ = 0;
+    std::vector<std::vector<Held>> retired_;
     Stats stats_;
 };
 

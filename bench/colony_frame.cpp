@@ -173,9 +173,15 @@ struct Colony {
     std::vector<baseAssistantPlayerScript*> ants;
 };
 
+// The timed loop on its own, so that a profile can take just the frames
+// (--collect-atstart=no --toggle-collect='*timedFrames*').
+[[gnu::noinline]] void timedFrames(benchmark::State& state, engine::Host& host) {
+    for (auto _ : state) host.step();
+}
+
 void BM_ColonyFrame100HelperAnts30Enemies(benchmark::State& state) {
     Colony c;
-    for (auto _ : state) c.world.host->step();
+    timedFrames(state, *c.world.host);
     int walking = 0;
     for (auto* a : c.ants)
         if (a->agent && a->agent->hasPath()) ++walking;

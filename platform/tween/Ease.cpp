@@ -22,7 +22,7 @@ float outBounce(float t) {
 }
 }  // namespace
 
-float evaluate(Ease e, float t) {
+float detail::evaluateCurve(Ease e, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     constexpr float s = kBackOvershoot;

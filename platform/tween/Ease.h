@@ -11,7 +11,16 @@ enum class Ease {
 constexpr Ease kDefaultEase = Ease::OutQuad;
 constexpr float kBackOvershoot = 1.70158f;
 
-float evaluate(Ease e, float t);
+namespace detail {
+float evaluateCurve(Ease e, float t);
+}
+
+// The fraction of the change at the fraction t of the time (0 before, 1 after the pass).
+// The default curve inside the pass is worked out in place: tweens call this every frame.
+inline float evaluate(Ease e, float t) {
+    if (e == Ease::OutQuad && t > 0 && t < 1) return t * (2 - t);
+    return detail::evaluateCurve(e, t);
+}
 const char* easeName(Ease e);
 
 }  // namespace tween

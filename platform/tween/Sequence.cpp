@@ -22,7 +22,7 @@ void Sequence::place(Item item) {
         }
         length = t.fullDuration();
         Tween& r = root();
-        if (r.owner_) r.owner_->indexTree(r, t);
+        if (r.owner_ && !r.indexPending_) r.owner_->indexTree(r, t);
     }
     lastStart_ = item.start;
     duration_ = static_cast<float>(std::max<double>(duration_, item.start + length));

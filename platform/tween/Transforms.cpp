@@ -31,6 +31,23 @@ void setPositionOf(Transform& t, Vector3 p, bool local) { local ? t.setLocalPosi
 Quaternion rotationOf(Transform& t, bool local) { return local ? t.localRotation() : t.rotation(); }
 void setRotationOf(Transform& t, Quaternion q, bool local) { local ? t.setLocalRotation(q) : t.setRotation(q); }
 
+// The turn of a flight: Quaternion::slerp from one rotation to another. Between two equal
+// unit rotations the slerp takes its straight-line path, whose steps (the difference,
+// which is zero, times the fraction) leave the same sum at every fraction above 0: that
+// value is worked out once (the carried stack's flights turn from upright to upright).
+struct Turn {
+    Quaternion from{}, to{};
+    bool still = false;
+    Quaternion stillAt{};
+    void take(Quaternion a, Quaternion b) {
+        from = a;
+        to = b;
+        still = a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w && Quaternion::dot(a, b) > 1 - 1e-5f;
+        if (still) stillAt = Quaternion::slerp(a, b, 1);
+    }
+    Quaternion at(float e) const { return still && e > 0 ? stillAt : Quaternion::slerp(from, to, e); }
+};
+
 struct MoveOp {
     Transform* tr;
     Vector3 to;
@@ -53,7 +70,7 @@ struct JumpOp {
         if (raw < 1) {
             p = lerp(from, to, e);
             float u = raw * jumps;
-            u -= std::floor(u);
+            if (!(u > 0 && u < 1)) u -= std::floor(u);  // inside the first hop the floor is 0
             p.y += power * 4 * u * (1 - u);
         }
         setPositionOf(*tr, p, local);
@@ -66,16 +83,17 @@ struct RotateOp {
     Quaternion end;
     RotateMode mode;
     bool local;
-    Quaternion fromQ{};
+    Turn turn{};
     Vector3 fromE{};
     void startup() {
-        fromQ = rotationOf(*tr, local);
+        Quaternion fromQ = rotationOf(*tr, local);
+        turn.take(fromQ, end);
         fromE = fromQ.eulerAngles();
     }
     void apply(float e, float raw) {
         Quaternion q;
         if (mode == RotateMode::FastBeyond360) q = Quaternion::euler(lerp(fromE, euler, raw >= 1 ? 1 : e));
-        else q = raw >= 1 ? end : Quaternion::slerp(fromQ, end, e);
+        else q = raw >= 1 ? end : turn.at(e);
         setRotationOf(*tr, q, local);
     }
 };
@@ -84,9 +102,9 @@ struct RotateQuatOp {
     Transform* tr;
     Quaternion to;
     bool local;
-    Quaternion from{};
-    void startup() { from = rotationOf(*tr, local); }
-    void apply(float e, float raw) { setRotationOf(*tr, raw >= 1 ? to : Quaternion::slerp(from, to, e), local); }
+    Turn turn{};
+    void startup() { turn.take(rotationOf(*tr, local), to); }
+    void apply(float e, float raw) { setRotationOf(*tr, raw >= 1 ? to : turn.at(e), local); }
 };
 
 struct MoveAxisOp {
@@ -119,13 +137,13 @@ struct LookAtOp {
     Transform* tr;
     Vector3 point;
     Vector3 up;
-    Quaternion from{}, to{};
+    Turn turn{};
     void startup() {
-        from = tr->rotation();
+        Quaternion from = tr->rotation();
         Vector3 dir = point - tr->position();
-        to = dir.sqrMagnitude() > 1e-12f ? Quaternion::lookRotation(dir, up) : from;
+        turn.take(from, dir.sqrMagnitude() > 1e-12f ? Quaternion::lookRotation(dir, up) : from);
     }
-    void apply(float e, float raw) { tr->setRotation(raw >= 1 ? to : Quaternion::slerp(from, to, e)); }
+    void apply(float e, float raw) { tr->setRotation(raw >= 1 ? turn.to : turn.at(e)); }
 };
 
 struct PunchScaleOp {

@@ -10,16 +10,11 @@
 
 namespace tween {
 
-double Tween::fullDuration() const {
-    if (loops_ < 0) return std::numeric_limits<double>::infinity();
-    return static_cast<double>(delay_) + static_cast<double>(duration_) * loops_;
-}
-
 Tween& Tween::setTarget(const void* key, std::shared_ptr<engine::LifeToken> life) {
     target_ = key;
     life_ = std::move(life);
     Tween& r = root();
-    if (key && r.owner_) r.owner_->index(r, key);
+    if (key && r.owner_ && !r.indexPending_) r.owner_->index(r, key);
     return *this;
 }
 
@@ -72,6 +67,20 @@ void Tween::goToHeld(double pos) {
     pos_ = pos;
     if (delay_ > 0 && pos < delay_) return;
     double q = pos - delay_;
+    if (started_ && loopIndex_ >= 0 && duration_ > 0 &&
+        !(loops_ > 0 && q >= static_cast<double>(duration_) * loops_ - 1e-9)) {
+        // Still inside the pass of the last call, as most calls are: the general steps
+        // below come to this (no loop end crossed, nothing to start or complete).
+        const double passes = q / duration_;
+        const double pass = loopIndex_;
+        if (passes >= pass && passes < pass + 1) {
+            const double local = q - pass * duration_;
+            const bool backward = loopType_ == LoopType::Yoyo && loopIndex_ % 2 == 1;
+            evaluate(backward ? duration_ - local : local, backward, false);
+            if (!killed_) fire(&Callbacks::update);
+            return;
+        }
+    }
     bool finite = loops_ > 0;
     int idx;
     double local;
@@ -85,7 +94,9 @@ void Tween::goToHeld(double pos) {
         local = duration_;
         done = true;
     } else {
-        idx = static_cast<int>(std::floor(q / duration_));
+        // Most calls fall in the first pass, where the floor is 0.
+        const double passes = q / duration_;
+        idx = passes >= 0 && passes < 1 ? 0 : static_cast<int>(std::floor(passes));
         local = q - static_cast<double>(idx) * duration_;
     }
     bool backward = loopType_ == LoopType::Yoyo && idx % 2 == 1;

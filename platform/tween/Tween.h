@@ -101,7 +101,10 @@ public:
     float duration() const { return duration_; }
     float delay() const { return delay_; }
     // Delay plus every loop; infinite for endless loops.
-    double fullDuration() const;
+    double fullDuration() const {
+        if (loops_ < 0) return std::numeric_limits<double>::infinity();
+        return static_cast<double>(delay_) + static_cast<double>(duration_) * loops_;
+    }
     double elapsed() const { return pos_; }
     int completedLoops() const { return completedLoops_; }
     int loops() const { return loops_; }
@@ -181,6 +184,7 @@ private:
     Tweens* owner_ = nullptr;
     uint64_t order_ = 0;
     std::vector<const void*, blocks::Allocator<const void*>> indexKeys_;
+    bool indexPending_ = false;  // added, waiting to be indexed with its whole tree
     friend class Sequence;
     friend class Tweens;
 };

@@ -30,6 +30,7 @@ Tweens::~Tweens() {
         for (auto& t : *v) {
             t->owner_ = nullptr;
             t->indexKeys_.clear();
+            t->indexPending_ = false;
         }
 }
 
@@ -44,12 +45,25 @@ Tweens& Tweens::inst() {
 
 void Tweens::add(const TweenPtr& t) {
     if (!t) return;
-    if (t->owner_ != this) {
+    const bool arrived = t->owner_ != this;
+    if (arrived) {
         t->owner_ = this;
         t->order_ = nextOrder_++;
     }
-    indexTree(*t, *t);
+    if (!t->indexPending_ || arrived) {
+        t->indexPending_ = true;
+        added_.push_back(t.get());
+    }
     (updating_ ? pending_ : active_).push_back(t);
+}
+
+void Tweens::indexAdded() {
+    // Killed and nested tweens are passed over by every query: they need no entry.
+    for (Tween* t : added_) {
+        t->indexPending_ = false;
+        if (!t->killed_ && !t->parent_) indexTree(*t, *t);
+    }
+    added_.clear();
 }
 
 void Tweens::index(Tween& root, const void* key) {
@@ -57,7 +71,9 @@ void Tweens::index(Tween& root, const void* key) {
     for (auto* k : root.indexKeys_)
         if (k == key) return;
     root.indexKeys_.push_back(key);
-    byTarget_[key].push_back(&root);
+    auto [it, made] = byTarget_.try_emplace(key);
+    if (!made && it->second.empty()) --emptyKeys_;
+    it->second.push_back(&root);
 }
 
 void Tweens::indexTree(Tween& root, const Tween& sub) {
@@ -71,10 +87,15 @@ void Tweens::unindex(Tween& root) {
     for (auto* key : root.indexKeys_) {
         auto it = byTarget_.find(key);
         if (it == byTarget_.end()) continue;
-        std::erase(it->second, &root);
-        if (it->second.empty()) byTarget_.erase(it);
+        if (std::erase(it->second, &root) > 0 && it->second.empty()) ++emptyKeys_;
     }
     root.indexKeys_.clear();
+    // A target left with no tween keeps its entry for the next flight it gets; the entries
+    // are swept when the empty ones far outnumber those in use.
+    if (emptyKeys_ > kKeptEmptyKeys + 2 * (byTarget_.size() - emptyKeys_)) {
+        std::erase_if(byTarget_, [](const auto& entry) { return entry.second.empty(); });
+        emptyKeys_ = 0;
+    }
 }
 
 void Tweens::update(float gameDelta, float realDelta) {
@@ -92,6 +113,7 @@ void Tweens::update(float gameDelta, float realDelta) {
 }
 
 void Tweens::compact() {
+    indexAdded();  // before any of them leaves the lists
     std::erase_if(active_, [this](const TweenPtr& t) {
         if (!t->killed_ && !t->parent_) return false;
         unindex(*t);
@@ -116,6 +138,7 @@ void Tweens::setCapacity(int tweens, int sequences) {
 
 bool Tweens::isTweening(const void* target) const {
     if (!target) return false;
+    if (!added_.empty()) const_cast<Tweens*>(this)->indexAdded();  // the index is no visible state
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return false;
     for (const Tween* t : it->second)
@@ -125,6 +148,7 @@ bool Tweens::isTweening(const void* target) const {
 
 int Tweens::kill(const void* target, bool complete) {
     if (!target) return 0;
+    if (!added_.empty()) indexAdded();
     auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return 0;
     // Snapshot in the order of registration: completing a tween runs callbacks that may

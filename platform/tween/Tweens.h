@@ -37,7 +37,11 @@ private:
     friend class Tween;
     friend class Sequence;
     // The target index: each target names the running root tweens that have (or had) it
-    // somewhere in their tree; the queries check each named root.
+    // somewhere in their tree; the queries check each named root. A tween added is indexed
+    // (with its whole tree) when the index is next read or at the end of the pass: most
+    // tweens go into a sequence as soon as they are made, and a nested tween is never a
+    // root that a query looks at, so it is never indexed on its own.
+    void indexAdded();
     void index(Tween& root, const void* key);
     void indexTree(Tween& root, const Tween& sub);
     void unindex(Tween& root);
@@ -50,6 +54,9 @@ private:
                        blocks::Allocator<std::pair<const void* const, Roots>>>
         byTarget_;
     std::vector<const void*> scratchKeys_;  // indexTree's, reused
+    std::vector<Tween*> added_;             // not indexed yet; held by active_ or pending_
+    size_t emptyKeys_ = 0;                  // entries of byTarget_ with no root left
+    static constexpr size_t kKeptEmptyKeys = 1024;
     uint64_t nextOrder_ = 0;
     bool updating_ = false;
     int hook_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -526,7 +527,7 @@ void mgrGame::setVibrateEnable(bool value) {
 
 engine::GameObject* mgrGame::genCarryFoodObject(int32_t foodId, engine::GameObject* parentObject) {
     engine::GameObject* obj = nullptr;
-    if (auto key = getCarryObjectPoolKey(foodId))
+    if (const std::string* key = carryObjectPoolKey(foodId))
         obj = Pool::Inst().getByKey<engine::Ref<engine::GameObject>>(*key, false).get();
     if (!obj) {
         obj = engine::GameObject::create("carryFoodObject");
@@ -586,6 +587,14 @@ std::optional<std::string> mgrGame::getNumberObjectPoolKey(const std::string& nu
 }
 std::optional<std::string> mgrGame::getFoodObjectPoolKey(int32_t foodId) { return keyed("foodId", foodId); }
 std::optional<std::string> mgrGame::getCarryObjectPoolKey(int32_t foodId) { return keyed("carryFoodObject", foodId); }
+const std::string* mgrGame::carryObjectPoolKey(int32_t foodId) {
+    if (foodId == 0) return nullptr;
+    // Made from the id alone, so it holds no state to reset; entries stay where they are.
+    static std::unordered_map<int32_t, std::string> keys;
+    auto it = keys.find(foodId);
+    if (it == keys.end()) it = keys.emplace(foodId, *getCarryObjectPoolKey(foodId)).first;
+    return &it->second;
+}
 std::optional<std::string> mgrGame::getDressObjectPoolKey(int32_t dressId) { return keyed("dressId", dressId); }
 std::optional<std::string> mgrGame::getDriveObjectPoolKey(int32_t driveId) { return keyed("driveId", driveId); }
 std::optional<std::string> mgrGame::getSkinObjectPoolKey(int32_t id) { return keyed("skinId", id); }

@@ -273,6 +273,8 @@ public:
     static std::optional<std::string> getNumberObjectPoolKey(const std::string& numberKey);
     static std::optional<std::string> getFoodObjectPoolKey(int32_t foodId);
     static std::optional<std::string> getCarryObjectPoolKey(int32_t foodId);
+    // The same key, made once per food id and kept; null for an id of 0.
+    static const std::string* carryObjectPoolKey(int32_t foodId);
     static std::optional<std::string> getDressObjectPoolKey(int32_t dressId);
     static std::optional<std::string> getDriveObjectPoolKey(int32_t driveId);
     static std::optional<std::string> getSkinObjectPoolKey(int32_t id);

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Host* host, std::string name) : Object(std::move(name)), host_(host), transform_(this) {}
+GameObject::GameObject(Host* host, std::string name)
+    : Object(std::move(name)), host_(host), casts_(&host->casts_), transform_(this) {}
 
 GameObject::~GameObject() = default;
 

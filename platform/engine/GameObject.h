@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/CastCache.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
@@ -62,7 +63,7 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = casts_->cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -70,7 +71,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = casts_->cast<T>(c.get())) out.push_back(t);
         return out;
     }
     // First T on this object or its descendants, depth first.
@@ -116,11 +117,12 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (c->alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = casts_->cast<T>(c.get())) out.push_back(t);
         for (auto* ch : transform_.children()) ch->gameObject()->collect<T>(out, includeInactive);
     }
 
     Host* host_;
+    CastCache* casts_;  // the host's
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";

@@ -120,6 +120,8 @@ private:
     void endOfFrame();
     void sweep();
 
+    // What casts from components gave (GameObject::getComponent); it outlives the objects.
+    CastCache casts_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     // Components whose update / late update / onGUI may be their own, in creation order

@@ -26,9 +26,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) return;  // no cycles
-    Vector3 wp = position();
-    Quaternion wr = rotation();
-    Vector3 ws = lossyScale();
+    // The world pose is read before the move, and only when it is kept.
+    Vector3 wp, ws;
+    Quaternion wr;
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
     bool wasActive = owner_->activeInHierarchy();
     // The enabled list serves only an object that goes inactive, which an active new parent (or none) rules out.
     const bool staysActive = wasActive && (!parent || parent->owner_->activeInHierarchy());

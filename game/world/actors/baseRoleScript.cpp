@@ -217,7 +217,7 @@ int32_t baseRoleScript::foodIdOf(engine::GameObject* obj) {
 void baseRoleScript::recycleCarryObject(engine::GameObject* obj) {
     if (!obj) return;
     const int32_t foodId = foodIdOf(obj);
-    auto key = mgrGame::getCarryObjectPoolKey(foodId);
+    const std::string* key = mgrGame::carryObjectPoolKey(foodId);
     if (!key) {
         engine::destroy(obj);
         return;

@@ -373,13 +373,12 @@ void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, boo
         if (k >= comps.size()) return;
         Component* c = comps[k].get();
         if (!c->alive() || !c->awoken() || !takesContact(*c, kind, trigger)) continue;
-        ++round_;
         switch (kind) {
             case Kind::Enter: trigger ? c->onTriggerEnter(*o) : c->onCollisionEnter(*o); break;
             case Kind::Stay: c->onTriggerStay(*o); break;
             case Kind::Exit: trigger ? c->onTriggerExit(*o) : c->onCollisionExit(*o); break;
         }
-        ++round_;  // what a pass run from inside the callback saw may have changed since
+        ++round_;  // the callback, or a pass run from it, may have given an object a taker
     }
 }
 

@@ -105,8 +105,9 @@ private:
     int heldIndexShift_ = 64;
     void indexHeld();
     Held* findHeld(uint64_t key);
-    // Grows before the stays are delivered and before each callback: a collider marked
-    // with the current round has no stay taker on its object (nothing ran since it was seen).
+    // Grows before the stays are delivered and after each callback returns: a collider
+    // marked with the current round has no stay taker on its object (nothing ran since it
+    // was seen, not even a pass run from a callback).
     uint64_t round_ = 0;
     // Scratch buffers kept between passes.
     std::vector<Entry> entries_;

@@ -27,7 +27,7 @@ Vector3 toBox(const WorldShape& box, Vector3 p) {
     return {Vector3::dot(d, box.axes[0]), Vector3::dot(d, box.axes[1]), Vector3::dot(d, box.axes[2])};
 }
 
-bool boxBox(const WorldShape& A, const WorldShape& B) {
+[[gnu::noinline]] bool boxBox(const WorldShape& A, const WorldShape& B) {
     float R[3][3], AR[3][3];
     const float ea[3] = {A.half.x, A.half.y, A.half.z}, eb[3] = {B.half.x, B.half.y, B.half.z};
     for (int i = 0; i < 3; ++i)
@@ -55,29 +55,24 @@ bool boxBox(const WorldShape& A, const WorldShape& B) {
     return true;
 }
 
+[[gnu::noinline]] bool capsuleBox(const WorldShape& cap, const WorldShape& box) {
+    return geom::segmentBoxDistSq(toBox(box, cap.a), toBox(box, cap.b), box.half) <= cap.radius * cap.radius;
+}
+
 }  // namespace
 
 bool shapesOverlap(const WorldShape& s, const WorldShape& t) {
     if (!s.bounds.intersects(t.bounds)) return false;
     if (s.box && t.box) return boxBox(s, t);
-    if (s.box || t.box) {
-        const WorldShape& box = s.box ? s : t;
-        const WorldShape& cap = s.box ? t : s;
-        return geom::segmentBoxDistSq(toBox(box, cap.a), toBox(box, cap.b), box.half) <= cap.radius * cap.radius;
-    }
+    if (s.box || t.box) return capsuleBox(s.box ? t : s, s.box ? s : t);
     float r = s.radius + t.radius;
+    // Two spheres: the first case of segmentSegmentDistSq, with the same sums, in line.
+    if ((s.b - s.a).sqrMagnitude() <= 1e-12f && (t.b - t.a).sqrMagnitude() <= 1e-12f)
+        return (s.a - t.a).sqrMagnitude() <= r * r;
     return geom::segmentSegmentDistSq(s.a, s.b, t.a, t.b) <= r * r;
 }
 
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
-
-void Collider::ShapeValues::put(float v) { bits.at(count++) = std::bit_cast<uint32_t>(v); }
-void Collider::ShapeValues::put(int v) { bits.at(count++) = std::bit_cast<uint32_t>(v); }
-void Collider::ShapeValues::put(Vector3 v) {
-    put(v.x);
-    put(v.y);
-    put(v.z);
-}
 
 const WorldShape& Collider::cachedWorldShape() const {
     ShapeValues now;
@@ -87,6 +82,7 @@ const WorldShape& Collider::cachedWorldShape() const {
         shape_ = worldShape();
         shapeValues_ = now;
         shapeKept_ = keep;
+        ++shapeBuilds_;
     }
     return shape_;
 }

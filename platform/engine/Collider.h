@@ -23,6 +23,7 @@
 // The values are compared bit for bit at each call, so a field written directly, by a
 // template or during a contact callback is seen as well as one written between frames.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "platform/engine/Component.h"
@@ -86,9 +87,14 @@ protected:
     struct ShapeValues {
         std::array<uint32_t, 8> bits{};
         uint32_t count = 0;
-        void put(float v);
-        void put(int v);
-        void put(Vector3 v);
+        // Every kind puts at most 8 values; the mask keeps a ninth inside the array.
+        void put(float v) { bits[count++ & 7] = std::bit_cast<uint32_t>(v); }
+        void put(int v) { bits[count++ & 7] = std::bit_cast<uint32_t>(v); }
+        void put(Vector3 v) {
+            put(v.x);
+            put(v.y);
+            put(v.z);
+        }
         bool operator==(const ShapeValues&) const = default;
     };
     // Puts the shape values (the center first); a collider kind without an override is
@@ -99,12 +105,19 @@ protected:
     }
 
 private:
+    friend class Physics;
     uint32_t contactId_ = 0;
     // The kept shape, the values and the change stamp it was made from.
     mutable WorldShape shape_;
     mutable ShapeValues shapeValues_;
     mutable uint64_t shapeStamp_ = 0;
     mutable bool shapeKept_ = false;
+    // Grows each time the kept shape is made again: the contact pass reuses its last
+    // sweep while no collider's count changed.
+    mutable uint32_t shapeBuilds_ = 0;
+    // The contact pass's delivery round in which this collider's object was seen to have
+    // no component taking onTriggerStay (see Physics::deliver).
+    uint64_t noStayTakerRound_ = 0;
 };
 
 class BoxCollider : public Collider {

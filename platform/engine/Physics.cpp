@@ -134,29 +134,8 @@ bool Physics::takesContact(Component& c, Kind kind, bool trigger) {
     }
     return true;
 }
-#undef COLONY_OVERRIDES
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
-void Physics::contactPass() {
-    // Gather the live colliders with their world shapes (kept by each collider between
-    // passes while nothing they are made from changed).
-    entries_.clear();
-    size_t w = 0;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i].get();
-        if (!c) continue;
-        if (w != i) colliders_[w] = colliders_[i];
-        ++w;
-        if (!c->isActiveAndEnabled()) continue;
-        const WorldShape& s = c->cachedWorldShape();
-        entries_.push_back({c, s.bounds, &s, c->contactId()});
-    }
-    colliders_.resize(w);
-    stats_ = {};
-    stats_.colliders = static_cast<int>(entries_.size());
-
+void Physics::sweep() {
     // Sweep along the axis where the colliders are spread the most.
     int axis = 0;
     if (!entries_.empty()) {
@@ -180,31 +159,85 @@ void Physics::contactPass() {
         sortedKeys_.push_back(keys_[k]);
     }
 
-    current_.clear();
-    for (size_t i = 0; i < sorted_.size(); ++i) {
-        const Entry& A = sorted_[i];
-        float maxA = axisOf(A.b.max, axis);
-        GameObject* goA = A.c->gameObject();
-        int layerA = goA->layer();
-        for (size_t j = i + 1; j < sorted_.size(); ++j) {
-            if (sortedKeys_[j] > maxA) break;
-            const Entry& B = sorted_[j];
-            if (!A.b.intersects(B.b)) continue;
-            ++stats_.candidates;
-            GameObject* goB = B.c->gameObject();
-            if (goA == goB) continue;
-            int layerB = goB->layer();
-            if (layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && !(layerMasks_[layerA] & (1u << layerB)))
-                continue;
-            bool trigger = A.c->isTrigger || B.c->isTrigger;
-            if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts() ||
-                             (A.c->isController() && B.c->isController())))
-                continue;
-            if (!shapesOverlap(*A.shape, *B.shape)) continue;
-            bool aFirst = A.id < B.id;
-            current_.push_back({aFirst ? pairKey(A.id, B.id) : pairKey(B.id, A.id), aFirst ? A.c : B.c,
-                                aFirst ? B.c : A.c, trigger});
+    met_.clear();
+    const Entry* e = sorted_.data();
+    const float* key = sortedKeys_.data();
+    const auto count = static_cast<uint32_t>(sorted_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        const Bounds& a = e[i].b;
+        const float maxA = axisOf(a.max, axis);
+        for (uint32_t j = i + 1; j < count; ++j) {
+            if (key[j] > maxA) break;
+            if (a.intersects(e[j].b)) met_.push_back({i, j, -1});
         }
+    }
+    swept_ = true;
+}
+
+namespace {
+// Component::isActiveAndEnabled, in line for the pass's loops.
+bool activeAndEnabled(const Component& c) {
+    return c.enabled() && c.alive() && c.gameObject() && c.gameObject()->activeInHierarchy();
+}
+}  // namespace
+
+void Physics::contactPass() {
+    // Gather the live colliders with their world shapes (kept by each collider between
+    // passes while nothing they are made from changed).
+    entries_.clear();
+    bool same = swept_;
+    size_t n = 0;
+    size_t w = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i].get();
+        if (!c) continue;
+        if (w != i) colliders_[w] = colliders_[i];
+        ++w;
+        if (!activeAndEnabled(*c)) continue;
+        const WorldShape& s = c->cachedWorldShape();
+        entries_.push_back({c, s.bounds, &s, c->contactId()});
+        const Seen now{c, c->contactId(), c->shapeBuilds_};
+        if (n == seen_.size()) {
+            seen_.push_back(now);
+            same = false;
+        } else if (!(seen_[n] == now)) {
+            seen_[n] = now;
+            same = false;
+        }
+        ++n;
+    }
+    if (n != seen_.size()) {
+        seen_.resize(n);
+        same = false;
+    }
+    colliders_.resize(w);
+    stats_ = {};
+    stats_.colliders = static_cast<int>(entries_.size());
+    // The same colliders with the same shapes: the last sweep's pairs still hold.
+    if (!same) sweep();
+
+    // The pairs whose bounds meet, in sweep order, through the contact rules.
+    current_.clear();
+    for (Met& m : met_) {
+        const Entry& A = sorted_[m.i];
+        const Entry& B = sorted_[m.j];
+        ++stats_.candidates;
+        GameObject* goA = A.c->gameObject();
+        GameObject* goB = B.c->gameObject();
+        if (goA == goB) continue;
+        int layerA = goA->layer();
+        int layerB = goB->layer();
+        if (layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && !(layerMasks_[layerA] & (1u << layerB)))
+            continue;
+        bool trigger = A.c->isTrigger || B.c->isTrigger;
+        if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts() ||
+                         (A.c->isController() && B.c->isController())))
+            continue;
+        if (m.overlap < 0) m.overlap = shapesOverlap(*A.shape, *B.shape) ? 1 : 0;
+        if (!m.overlap) continue;
+        bool aFirst = A.id < B.id;
+        current_.push_back({aFirst ? pairKey(A.id, B.id) : pairKey(B.id, A.id), aFirst ? A.c : B.c,
+                            aFirst ? B.c : A.c, trigger});
     }
     stats_.contacts = static_cast<int>(current_.size());
 
@@ -218,10 +251,8 @@ void Physics::contactPass() {
     // Pairs already held are marked there; only the new ones need sorting by key.
     fresh_.clear();
     for (const Pair& p : current_) {
-        auto it = std::lower_bound(held_.begin(), held_.end(), p.key,
-                                   [](const Held& h, uint64_t k) { return h.key < k; });
-        if (it != held_.end() && it->key == p.key)
-            it->found = true;
+        if (Held* h = findHeld(p.key))
+            h->found = true;
         else
             fresh_.push_back(p);
     }
@@ -249,7 +280,7 @@ void Physics::contactPass() {
             Collider* a = h.a.get();
             Collider* b = h.b.get();
             // Only a pair that separated while both stayed in the world exits.
-            if (a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled() &&
+            if (a && b && activeAndEnabled(*a) && activeAndEnabled(*b) &&
                 pairKey(a->contactId(), b->contactId()) == h.key)
                 exits.push_back(std::move(h));
         } else {
@@ -260,6 +291,7 @@ void Physics::contactPass() {
     }
     held_.swap(next);
     next.clear();
+    indexHeld();
 
     struct Delivering {
         Physics& p;
@@ -280,10 +312,12 @@ void Physics::contactPass() {
         deliver(h.a, h.b, h.trigger, Kind::Enter);
         deliver(h.b, h.a, h.trigger, Kind::Enter);
     }
+    ++round_;
     for (size_t k : stays) {
         const Held& h = held_[k];
-        deliver(h.a, h.b, true, Kind::Stay);
-        deliver(h.b, h.a, true, Kind::Stay);
+        // A collider gone or marked with this round has nothing to take the stay.
+        if (const Collider* a = h.a.get(); a && a->noStayTakerRound_ != round_) deliver(h.a, h.b, true, Kind::Stay);
+        if (const Collider* b = h.b.get(); b && b->noStayTakerRound_ != round_) deliver(h.b, h.a, true, Kind::Stay);
     }
 
     exits.clear();
@@ -295,13 +329,45 @@ void Physics::contactPass() {
     stays.swap(staysBuf_);
 }
 
+namespace {
+// Where the first component that takes the callback Fn is, or comps.size() when none does.
+template <void (Component::*Fn)(Collider&)>
+size_t firstTaker(const std::vector<std::unique_ptr<Component>>& comps) {
+    for (size_t k = 0; k < comps.size(); ++k) {
+        Component& c = *comps[k];
+        if (COLONY_OVERRIDES(c, Fn) && c.alive() && c.awoken()) return k;
+    }
+    return comps.size();
+}
+}  // namespace
+
 void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Kind kind) {
     Collider* s = self.get();
-    Collider* o = other.get();
-    if (!s || !o || !s->isActiveAndEnabled() || !o->isActiveAndEnabled()) return;
+    if (!s || !s->gameObject()) return;
+    if (kind == Kind::Stay && s->noStayTakerRound_ == round_) return;
     GameObject* go = s->gameObject();
+    // Nothing runs, so nothing changes, before the first component that takes the call:
+    // look for it first (most contacts have none on one side or both).
+    size_t k = 0;
+    switch (kind) {
+        case Kind::Enter:
+            k = trigger ? firstTaker<&Component::onTriggerEnter>(go->components())
+                        : firstTaker<&Component::onCollisionEnter>(go->components());
+            break;
+        case Kind::Stay: k = firstTaker<&Component::onTriggerStay>(go->components()); break;
+        case Kind::Exit:
+            k = trigger ? firstTaker<&Component::onTriggerExit>(go->components())
+                        : firstTaker<&Component::onCollisionExit>(go->components());
+            break;
+    }
     size_t n = go->components().size();
-    for (size_t k = 0; k < n; ++k) {
+    if (k >= n) {
+        if (kind == Kind::Stay) s->noStayTakerRound_ = round_;
+        return;
+    }
+    Collider* o = other.get();
+    if (!o || !activeAndEnabled(*s) || !activeAndEnabled(*o)) return;
+    for (; k < n; ++k) {
         if (!self || !other || !go->activeInHierarchy()) return;
         const auto& comps = go->components();
         if (k >= comps.size()) return;
@@ -312,6 +378,43 @@ void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, boo
             case Kind::Stay: c->onTriggerStay(*o); break;
             case Kind::Exit: trigger ? c->onTriggerExit(*o) : c->onCollisionExit(*o); break;
         }
+        ++round_;  // the callback, or a pass run from it, may have given an object a taker
+    }
+}
+
+#undef COLONY_OVERRIDES
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+uint64_t mixKey(uint64_t key) { return (key ^ (key >> 31)) * 0x9E3779B97F4A7C15ull; }
+}  // namespace
+
+void Physics::indexHeld() {
+    size_t size = 16;
+    int shift = 60;
+    while (size < 2 * held_.size()) {
+        size *= 2;
+        --shift;
+    }
+    heldIndex_.assign(size, 0);
+    heldIndexShift_ = shift;
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < held_.size(); ++i) {
+        size_t slot = mixKey(held_[i].key) >> shift;
+        while (heldIndex_[slot] != 0) slot = (slot + 1) & mask;
+        heldIndex_[slot] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+Physics::Held* Physics::findHeld(uint64_t key) {
+    if (heldIndex_.empty()) return nullptr;
+    const size_t mask = heldIndex_.size() - 1;
+    for (size_t slot = mixKey(key) >> heldIndexShift_;; slot = (slot + 1) & mask) {
+        const uint32_t at = heldIndex_[slot];
+        if (at == 0) return nullptr;
+        if (held_[at - 1].key == key) return &held_[at - 1];
     }
 }
 

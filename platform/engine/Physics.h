@@ -66,6 +66,9 @@ private:
     void enroll(Rigidbody* body);
     void attach(Host& host);
     void integrate(float dt);
+    // Sorts the gathered entries along the sweep axis into sorted_ and finds the pairs
+    // whose bounds meet (met_).
+    void sweep();
 
     struct Entry {
         Collider* c;
@@ -96,12 +99,38 @@ private:
     std::vector<Ref<Collider>> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Held> held_;  // sorted by key
+    // Where each held key is: open addressing, 1 + its place in held_ (0 free), a power of
+    // two long; made again whenever held_ is.
+    std::vector<uint32_t> heldIndex_;
+    int heldIndexShift_ = 64;
+    void indexHeld();
+    Held* findHeld(uint64_t key);
+    // Grows before the stays are delivered and after each callback returns: a collider
+    // marked with the current round has no stay taker on its object (nothing ran since it
+    // was seen, not even a pass run from a callback).
+    uint64_t round_ = 0;
     // Scratch buffers kept between passes.
     std::vector<Entry> entries_;
     std::vector<float> keys_;  // of each entry: its bounds' low end on the sweep axis
     std::vector<uint32_t> order_;
     std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
     std::vector<float> sortedKeys_;
+    // The colliders of the last gather, and the pairs whose bounds met in the last sweep
+    // (as places in sorted_, in sweep order, with their shape test once made). While the
+    // same colliders take part with the same kept shapes, the sweep's result is the same.
+    struct Seen {
+        const Collider* c;
+        uint32_t id;
+        uint32_t builds;
+        bool operator==(const Seen&) const = default;
+    };
+    struct Met {
+        uint32_t i, j;
+        int8_t overlap;  // -1 not tested yet, else the result of shapesOverlap
+    };
+    std::vector<Seen> seen_;
+    std::vector<Met> met_;
+    bool swept_ = false;  // sorted_ and met_ belong to seen_
     std::vector<Pair> current_;
     std::vector<Pair> fresh_;  // the pairs found that were not held, sorted by key
     // Kept buffers of the merge; a pass run from a callback takes its own.

@@ -57,15 +57,7 @@ void Timer::init(float interval_, int32_t repeat_, Callback callback, const engi
     repeat = repeat_;
     action_ = std::move(callback);
     if (caller) owner_ = caller->lifeToken();
-    // The registered call: with an owner it first checks that the owner still exists.
-    _callback = [this] {
-        if (owner_ && !owner_->alive) {
-            stop();
-            _callback = nullptr;
-            return;
-        }
-        if (action_) action_();
-    };
+    valid_ = true;
     if (autoStart) start();
 }
 
@@ -82,7 +74,7 @@ bool Timer::running() const {
 }
 
 void Timer::start() {
-    if (!_callback) {
+    if (!valid_) {
         engine::Log::warning("Timer已失效");
         return;
     }
@@ -94,13 +86,18 @@ void Timer::start() {
 }
 
 void Timer::stop() {
-    if (!_callback) return;
+    if (!valid_) return;
     if (auto* s = service(); s && handle_ != 0) s->remove(handle_);
     handle_ = 0;
 }
 
 void Timer::tick() {
-    // A copy: the call may invalidate the timer (clearing _callback) while it runs.
-    Callback call = _callback;
-    if (call) call();
+    if (!valid_) return;
+    // With an owner, the owner must still exist; once it is gone the timer stops for good.
+    if (owner_ && !owner_->alive) {
+        stop();
+        valid_ = false;
+        return;
+    }
+    if (action_) action_();
 }

@@ -49,7 +49,7 @@ public:
     // Registered with the timer service.
     bool running() const;
     // False once the owner was found gone.
-    bool valid() const { return static_cast<bool>(_callback); }
+    bool valid() const { return valid_; }
 
     float interval = 0;
     int32_t repeat = 0;
@@ -65,10 +65,9 @@ private:
     void tick();
     ui::TimerService* service() const;
 
-    // The call made at each tick: checks the owner, then runs the user's callback. Null
-    // once the timer has been invalidated.
-    Callback _callback;
+    // The user's callback, run at each tick while the owner (when there is one) exists.
     Callback action_;
+    bool valid_ = false;  // false once the owner was found gone
     std::shared_ptr<engine::LifeToken> owner_;
     ui::TimerService::Handle handle_ = 0;
     engine::Host* host_ = nullptr;

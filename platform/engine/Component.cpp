@@ -13,6 +13,7 @@ void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     bool was = isActiveAndEnabled();
     enabled_ = on;
+    if (on && owner_) owner_->host()->startCheck_ = true;  // it may now start
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
     if (!was && isActiveAndEnabled()) notifyEnable();
     if (was && !isActiveAndEnabled()) notifyDisable();

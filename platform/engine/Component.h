@@ -3,6 +3,7 @@
 // awake (inside the add call or instantiation when active, else at first activation),
 // onEnable each activation, start before the first update, update, lateUpdate,
 // onDisable, onDestroy.
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Object.h"
@@ -78,6 +79,7 @@ private:
     bool baseUpdate_ = false;      // update() is Component's own (does nothing)
     bool baseLateUpdate_ = false;
     bool baseGui_ = false;
+    uint64_t order_ = 0;  // registration order in its host
     void notifyEnable();
     void notifyDisable();
 };

@@ -64,10 +64,9 @@ std::vector<GameObject*> Host::roots() const {
 
 void Host::registerComponent(Component* c) {
     components_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
-    guiCallers_.push_back(c);
+    c->order_ = ++registered_;
     startQueue_.emplace_back(c);
+    startCheck_ = true;
     if (!building_ && c->owner_->activeInHierarchy()) {
         c->awoken_ = true;
         c->awake();
@@ -76,6 +75,8 @@ void Host::registerComponent(Component* c) {
 }
 
 void Host::activateTree(GameObject* obj) {
+    // Every object that becomes active in the hierarchy passes here (even while building).
+    startCheck_ = true;
     if (building_) return;
     std::vector<GameObject*> all;
     collectPreOrder(obj, all);
@@ -185,6 +186,9 @@ void Host::removeHook(int id) {
 void Host::runHooks(Phase phase) {
     // In place over the hooks present at the start; a hook may add or remove hooks.
     auto& list = hooks_[static_cast<size_t>(phase)];
+    const size_t n = list.size();
+    // Removals wait only for a running pass, and this one would run nothing.
+    if (n == 0) return;
     struct Running {
         Host& host;
         explicit Running(Host& h) : host(h) { ++host.hooksRunning_; }
@@ -194,27 +198,67 @@ void Host::runHooks(Phase phase) {
             for (auto& l : host.hooks_) std::erase_if(l, [](const Hook& h) { return h.removed; });
         }
     } running(*this);
-    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
         if (!list[i].removed) list[i].fn();
 }
 
 namespace {
-// Calls update (or late update) of the listed components that have started and are active
-// and enabled; those whose version turns out to be Component's own leave the list.
+// Calls update (or late update) of the listed components (all started) that are active and
+// enabled; those whose version turns out to be Component's own leave the list.
 template <class Call, class IsBase>
 void runUpdates(std::vector<Component*>& list, Call call, IsBase isBase) {
     bool drop = false;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c->started() || !c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) continue;
         call(c);
         drop = drop || isBase(c);
     }
     if (drop) std::erase_if(list, isBase);
 }
 }  // namespace
+
+void Host::enlist(Component* c) {
+    auto insert = [c](std::vector<Component*>& list) {
+        // Mostly the latest registered; one that waited goes back to its place.
+        if (list.empty() || list.back()->order_ < c->order_) {
+            list.push_back(c);
+            return;
+        }
+        list.insert(std::upper_bound(list.begin(), list.end(), c,
+                                     [](const Component* a, const Component* b) { return a->order_ < b->order_; }),
+                    c);
+    };
+    insert(updaters_);
+    insert(lateUpdaters_);
+    insert(guiCallers_);
+}
+
+void Host::startPass() {
+    // Nothing queued can have become startable since the last pass unless something was
+    // queued, woken or enabled, or an object became active (see startCheck_).
+    if (!startCheck_) return;
+    startCheck_ = false;
+    // In place over the entries present now; those queued by a start() call wait for the
+    // next frame, after the ones still waiting here.
+    const size_t n = startQueue_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c || c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            if (kept != i) startQueue_[kept] = std::move(startQueue_[i]);
+            ++kept;
+            continue;
+        }
+        c->started_ = true;
+        enlist(c);
+        c->start();
+    }
+    startQueue_.erase(startQueue_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+}
 
 void Host::step(float dt) {
     if (inFrame_) {
@@ -230,22 +274,7 @@ void Host::step(float dt) {
     MainThread::drain();
     runHooks(Phase::TouchDispatch);
 
-    // Start pass over a snapshot; components not yet active stay queued.
-    std::vector<Ref<Component>> pending;
-    pending.swap(startQueue_);
-    std::vector<Ref<Component>> keep;
-    for (auto& ref : pending) {
-        Component* c = ref.get();
-        if (!c || c->started_) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            keep.push_back(ref);
-            continue;
-        }
-        c->started_ = true;
-        c->start();
-    }
-    keep.insert(keep.end(), startQueue_.begin(), startQueue_.end());
-    startQueue_.swap(keep);
+    startPass();
 
     runUpdates(updaters_, [](Component* c) { c->update(); }, [](const Component* c) { return c->baseUpdate_; });
 

@@ -117,6 +117,9 @@ private:
     void destroyTree(GameObject* obj);
     void finishComponent(Component* c);
     void runHooks(Phase phase);
+    void startPass();
+    // Puts a component that has just started on the update, late update and GUI lists.
+    void enlist(Component* c);
     void endOfFrame();
     void sweep();
 
@@ -124,12 +127,19 @@ private:
     CastCache casts_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    // Components whose update / late update / onGUI may be their own, in creation order
-    // (one found to be Component's empty version leaves its list).
+    // Started components whose update / late update / onGUI may be their own, in creation
+    // order (one found to be Component's empty version leaves its list). A component joins
+    // them in the start pass, so none joins while they are walked.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> guiCallers_;
+    // Components not started yet, in the order added; the start pass keeps those not yet
+    // active and enabled. startCheck_ is set by whatever can make a queued component
+    // startable (a component queued, woken or enabled, an object becoming active); while it
+    // is clear, no queued component is startable and the pass does nothing.
     std::vector<Ref<Component>> startQueue_;
+    bool startCheck_ = false;
+    uint64_t registered_ = 0;  // components registered so far (their order_)
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     struct Hook {

@@ -17,13 +17,14 @@ TimerService::Handle TimerService::add(float interval, int repeat, Callback cb) 
     e.repeat = repeat < 0 ? 0 : repeat;
     e.cb = std::move(cb);
     e.fresh = ticking_;
+    if (e.fresh) ++fresh_;
     entries_.push_back(std::move(e));
     return id;
 }
 
 void TimerService::remove(Handle h) {
     for (auto& e : entries_)
-        if (e.id == h) e.removed = true;
+        if (e.id == h) markRemoved(e);
 }
 
 bool TimerService::exists(Handle h) const {
@@ -37,38 +38,50 @@ size_t TimerService::count() const {
 }
 
 void TimerService::clear() {
-    for (auto& e : entries_) e.removed = true;
+    for (auto& e : entries_) markRemoved(e);
 }
 
 void TimerService::tick(float dt) {
     ticking_ = true;
     ++depth_;
-    size_t n = entries_.size();
+    const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        // Index access: callbacks may add entries (appended; the running one stays put).
-        if (entries_[i].removed || entries_[i].fresh) continue;
-        entries_[i].elapsed += dt;
-        if (entries_[i].elapsed + 1e-7 < entries_[i].interval) continue;
-        double over = entries_[i].elapsed - entries_[i].interval;
-        entries_[i].elapsed = std::min<double>(over, kMaxCarry);
-        entries_[i].calls++;
-        bool last = entries_[i].repeat > 0 && entries_[i].calls >= entries_[i].repeat;
-        if (last) entries_[i].removed = true;
+        // By index: callbacks may add entries (appended; a deque keeps the others where
+        // they are, references included).
+        Entry& e = entries_[i];
+        if (e.removed || e.fresh) continue;
+        e.elapsed += dt;
+        if (e.elapsed + 1e-7 < e.interval) continue;
+        double over = e.elapsed - e.interval;
+        e.elapsed = std::min<double>(over, kMaxCarry);
+        e.calls++;
+        if (e.repeat > 0 && e.calls >= e.repeat) markRemoved(e);
         // Called in place: removal only marks the entry, and entries leave at the end of
         // the outermost pass.
         try {
-            entries_[i].cb();
+            e.cb();
         } catch (const std::exception& ex) {
             engine::Log::error(std::string("timer callback failed: ") + ex.what());
         } catch (...) {
             engine::Log::error("timer callback failed");
         }
     }
-    if (--depth_ == 0)
+    if (--depth_ == 0 && removed_ > 0) {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
                        entries_.end());
-    for (auto& e : entries_) e.fresh = false;
+        removed_ = 0;
+    }
+    if (fresh_ > 0) {
+        for (auto& e : entries_) e.fresh = false;
+        fresh_ = 0;
+    }
     ticking_ = false;
+}
+
+void TimerService::markRemoved(Entry& e) {
+    if (e.removed) return;
+    e.removed = true;
+    ++removed_;
 }
 
 Timers::Timers() {

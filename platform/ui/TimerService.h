@@ -43,8 +43,11 @@ private:
         bool removed = false;
         bool fresh = true;  // added during the current pass
     };
+    void markRemoved(Entry& e);
     // A deque: entries added by a callback leave the running callback where it is.
     std::deque<Entry> entries_;
+    size_t removed_ = 0;  // entries marked removed and not yet erased
+    size_t fresh_ = 0;    // entries marked fresh
     Handle next_ = 1;
     bool ticking_ = false;
     int depth_ = 0;

@@ -141,3 +141,46 @@ TEST_F(World, PoolManagerFullStackDisposesAndUnregisteredIdsAutoRegister) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(World, PoolEntriesKeepTheirOrderAndOwnershipAcrossGrowthAndTypes) {
+    auto& pool = Pool::Inst();
+    std::vector<engine::GameObject*> objs;
+    for (int i = 0; i < 50; ++i) {
+        objs.push_back(engine::GameObject::create("o"));
+        ASSERT_TRUE(pool.putByKey("many", engine::Ref<engine::GameObject>(objs.back())));
+    }
+    EXPECT_FALSE(pool.putByKey("many", engine::Ref<engine::GameObject>(objs[7]))) << "still held after growth";
+    for (int i = 49; i >= 0; --i) EXPECT_EQ(pool.getByKey<engine::Ref<engine::GameObject>>("many", false).get(), objs[i]);
+    EXPECT_EQ(pool.countByKey("many"), 0u);
+
+    auto c = std::make_shared<Coin>();
+    for (int i = 0; i < 40; ++i) pool.put(c);
+    EXPECT_EQ(c.use_count(), 41);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(pool.get<std::shared_ptr<Coin>>(false), c);
+    EXPECT_EQ(c.use_count(), 1) << "every entry let go of its handle";
+
+    // A type too big to keep inline still goes in and comes out in order.
+    const std::string longA(100, 'a'), longB(200, 'b');
+    pool.put(longA);
+    pool.put(longB);
+    EXPECT_EQ(pool.count<std::string>(), 2u);
+    std::vector<std::string> out;
+    pool.clear<std::string>([&](std::string s) { out.push_back(std::move(s)); });
+    EXPECT_EQ(out, (std::vector<std::string>{longB, longA}));
+
+    // One key, two types: the identity check passes over the other type, and popping it
+    // as the wrong type drops it.
+    auto* go = engine::GameObject::create("g");
+    EXPECT_TRUE(pool.putByKey("mixed", c));
+    EXPECT_TRUE(pool.putByKey("mixed", engine::Ref<engine::GameObject>(go)));
+    EXPECT_FALSE(pool.putByKey("mixed", c));
+    EXPECT_FALSE(pool.putByKey("mixed", engine::Ref<engine::GameObject>(go)));
+    EXPECT_EQ(pool.getByKey<engine::Ref<engine::GameObject>>("mixed", false).get(), go);
+    EXPECT_THROW(pool.getByKey<engine::Ref<engine::GameObject>>("mixed", false), std::bad_any_cast);
+    EXPECT_EQ(pool.countByKey("mixed"), 0u);
+    EXPECT_EQ(c.use_count(), 1);
+}
+
+}  // namespace

@@ -260,6 +260,20 @@ void Animator::advanceRun(Run& r, float d, std::vector<std::string>& fired) {
 void Animator::advance(float dt) {
     float d = dt * speed;
     if (cur_.state < 0 || d <= 0) return;
+    if (!transitioning_) {
+        // A looping state with no events whose behaviours were made and came to none: only
+        // its clock moves, exactly as the general steps below would move it.
+        const auto si = static_cast<size_t>(cur_.state);
+        const auto& s = states[si];
+        if (s.loop && s.events.empty() && si < behavioursMade_.size() && behavioursMade_[si] &&
+            behaviours_[si].empty()) {
+            const float t0 = cur_.time, t1 = t0 + d * s.speed;
+            if (t1 <= t0) return;
+            cur_.time = t1;
+            cur_.fresh = false;
+            return;
+        }
+    }
     std::vector<std::string> fired;
     advanceRun(cur_, d, fired);
     if (transitioning_) {

@@ -152,7 +152,8 @@ TEST_F(World, PoolEntriesKeepTheirOrderAndOwnershipAcrossGrowthAndTypes) {
         ASSERT_TRUE(pool.putByKey("many", engine::Ref<engine::GameObject>(objs.back())));
     }
     EXPECT_FALSE(pool.putByKey("many", engine::Ref<engine::GameObject>(objs[7]))) << "still held after growth";
-    for (int i = 49; i >= 0; --i) EXPECT_EQ(pool.getByKey<engine::Ref<engine::GameObject>>("many", false).get(), objs[i]);
+    for (int i = 49; i >= 0; --i)
+        EXPECT_EQ(pool.getByKey<engine::Ref<engine::GameObject>>("many", false).get(), objs[static_cast<size_t>(i)]);
     EXPECT_EQ(pool.countByKey("many"), 0u);
 
     auto c = std::make_shared<Coin>();

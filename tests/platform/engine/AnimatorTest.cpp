@@ -225,7 +225,9 @@ TEST_F(Animators, LoopingStatesWithNothingToCallKeepTheClockOfTheFullSteps) {
     frames(1);
     ASSERT_FALSE(behaviourCalls.empty()) << "the twin runs the full steps";
     q->speed = b->speed = 1.5f;
-    const auto clock = [](engine::Animator* a) { return std::bit_cast<uint32_t>(a->getCurrentAnimatorStateInfo().normalizedTime); };
+    const auto clock = [](engine::Animator* a) {
+        return std::bit_cast<uint32_t>(a->getCurrentAnimatorStateInfo().normalizedTime);
+    };
     const auto step = [&](float dt) {
         q->advance(dt);
         b->advance(dt);

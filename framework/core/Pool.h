@@ -202,7 +202,12 @@ private:
     struct Stack {
         std::vector<pool_detail::Entry> items;
         std::vector<const void*> ids;
+        // Counts that fall to zero keep their node for the object's next put (a carried
+        // object goes in and out every few frames); they are swept once they outnumber the
+        // rest and pass kKeptIds.
         std::unordered_map<const void*, size_t> putIds;
+        size_t zeroIds = 0;
+        static constexpr size_t kKeptIds = 1024;
 
         size_t putCount(const void* id) const {
             auto it = putIds.find(id);
@@ -211,26 +216,28 @@ private:
         void push(pool_detail::Entry item, const void* id) {
             items.push_back(std::move(item));
             ids.push_back(id);
-            if (id) ++putIds[id];
+            if (!id) return;
+            auto [it, added] = putIds.try_emplace(id, 0);
+            if (!added && it->second == 0) --zeroIds;
+            ++it->second;
         }
         pool_detail::Entry pop() {
             pool_detail::Entry top = std::move(items.back());
             items.pop_back();
             const void* id = ids.back();
             ids.pop_back();
-            if (id) {
-                auto it = putIds.find(id);
-                if (--it->second == 0) putIds.erase(it);
+            if (id && --putIds.find(id)->second == 0 && ++zeroIds > kKeptIds && zeroIds * 2 > putIds.size()) {
+                std::erase_if(putIds, [](const auto& kv) { return kv.second == 0; });
+                zeroIds = 0;
             }
             return top;
         }
     };
 
     template <class T>
-    static const std::string& typeKey() {
+    static std::string typeKey() {
         // Type stacks live apart from string keys: no text key starts with a NUL.
-        static const std::string key = std::string(1, '\0') + typeid(T).name();
-        return key;
+        return std::string(1, '\0') + typeid(T).name();
     }
     template <class T>
     Stack& typeStack() {

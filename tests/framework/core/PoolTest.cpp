@@ -185,3 +185,34 @@ TEST_F(World, PoolEntriesKeepTheirOrderAndOwnershipAcrossGrowthAndTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects that went in and out keep nothing that refuses them later, across the sweeps
+// of their forgotten counts; an object still held is refused throughout.
+TEST_F(World, PutByKeyRefusesOnlyWhatIsHeldAcrossManyObjectsComingAndGoing) {
+    auto& pool = Pool::Inst();
+    auto held = std::make_shared<Coin>();
+    ASSERT_TRUE(pool.putByKey("churn", held));
+    std::vector<std::shared_ptr<Coin>> kept;  // alive, so no address comes back
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 1500; ++i) {
+            auto c = std::make_shared<Coin>();
+            kept.push_back(c);
+            ASSERT_TRUE(pool.putByKey("churn", c));
+            ASSERT_FALSE(pool.putByKey("churn", c));
+            ASSERT_EQ(pool.getByKey<std::shared_ptr<Coin>>("churn", false), c);
+        }
+        EXPECT_FALSE(pool.putByKey("churn", held)) << "round " << round;
+        // A few old ones go back in once and are refused a second time.
+        for (size_t k = static_cast<size_t>(round); k < kept.size(); k += 700) {
+            EXPECT_TRUE(pool.putByKey("churn", kept[k]));
+            EXPECT_FALSE(pool.putByKey("churn", kept[k]));
+        }
+        while (pool.countByKey("churn") > 1) pool.getByKey<std::shared_ptr<Coin>>("churn", false);
+    }
+    EXPECT_EQ(pool.getByKey<std::shared_ptr<Coin>>("churn", false), held);
+    EXPECT_TRUE(pool.putByKey("churn", held));
+}
+
+}  // namespace

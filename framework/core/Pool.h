@@ -8,11 +8,14 @@
 // engine::GameObject is made for Ref<GameObject>; other refs are never made here).
 // Popping an entry of another type throws std::bad_any_cast.
 #include <any>
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <new>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +50,90 @@ struct Handle<engine::Ref<X>> {
     }
     static const void* identity(const engine::Ref<X>& r) { return r.get(); }
 };
+
+// One pooled object of any type. Handles (shared_ptr, Ref) are kept inline, so putting
+// and taking one allocates nothing; other types are kept on the heap. Taking it as
+// another type throws std::bad_any_cast.
+class Entry {
+public:
+    static constexpr size_t kSize = 4 * sizeof(void*);
+    template <class D>
+    static constexpr bool kInline =
+        sizeof(D) <= kSize && alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
+
+    template <class T>
+        requires(!std::is_same_v<std::decay_t<T>, Entry>)
+    explicit Entry(T&& value) {
+        using D = std::decay_t<T>;
+        if constexpr (kInline<D>) ::new (static_cast<void*>(buf_)) D(std::forward<T>(value));
+        else *reinterpret_cast<D**>(buf_) = new D(std::forward<T>(value));
+        ops_ = &kOps<D>;
+    }
+    Entry(Entry&& other) noexcept : ops_(other.ops_) {
+        if (ops_) ops_->relocate(buf_, other.buf_);
+        other.ops_ = nullptr;
+    }
+    Entry& operator=(Entry&& other) noexcept {
+        if (this != &other) {
+            reset();
+            ops_ = other.ops_;
+            if (ops_) ops_->relocate(buf_, other.buf_);
+            other.ops_ = nullptr;
+        }
+        return *this;
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() { reset(); }
+
+    // The held object if it is a T, else null.
+    template <class T>
+    T* as() noexcept {
+        if (!ops_ || (ops_ != &kOps<T> && *ops_->type != typeid(T))) return nullptr;
+        if constexpr (kInline<T>) return std::launder(reinterpret_cast<T*>(buf_));
+        else return *reinterpret_cast<T**>(buf_);
+    }
+    // Moves the held T out (the entry keeps a moved-from T).
+    template <class T>
+    T take() {
+        T* held = as<T>();
+        if (!held) throw std::bad_any_cast();
+        return std::move(*held);
+    }
+
+private:
+    struct Ops {
+        const std::type_info* type;
+        void (*relocate)(unsigned char* to, unsigned char* from) noexcept;
+        void (*destroy)(unsigned char* buf) noexcept;
+    };
+    template <class D>
+    static void relocateOf(unsigned char* to, unsigned char* from) noexcept {
+        if constexpr (kInline<D>) {
+            D* src = std::launder(reinterpret_cast<D*>(from));
+            ::new (static_cast<void*>(to)) D(std::move(*src));
+            src->~D();
+        } else {
+            *reinterpret_cast<D**>(to) = *reinterpret_cast<D**>(from);
+        }
+    }
+    template <class D>
+    static void destroyOf(unsigned char* buf) noexcept {
+        if constexpr (kInline<D>) std::launder(reinterpret_cast<D*>(buf))->~D();
+        else delete *reinterpret_cast<D**>(buf);
+    }
+    template <class D>
+    static constexpr Ops kOps{&typeid(D), &relocateOf<D>, &destroyOf<D>};
+
+    void reset() noexcept {
+        if (ops_) ops_->destroy(buf_);
+        ops_ = nullptr;
+    }
+
+    alignas(void*) unsigned char buf_[kSize];
+    const Ops* ops_ = nullptr;
+};
+static_assert(Entry::kInline<engine::Ref<engine::GameObject>> && Entry::kInline<std::shared_ptr<int>>);
 }  // namespace pool_detail
 
 class Pool {
@@ -59,7 +146,7 @@ public:
     }
     template <class T>
     void put(T obj) {
-        typeStack<T>().push(std::any(std::move(obj)), nullptr);
+        typeStack<T>().push(pool_detail::Entry(std::move(obj)), nullptr);
     }
     template <class T>
     void clear(const std::function<void(T)>& onClear) {
@@ -81,11 +168,11 @@ public:
         // (identity null) is compared with every entry.
         if (!id || stack.putCount(id) > 0) {
             for (auto& e : stack.items) {
-                const T* held = std::any_cast<T>(&e);
+                const T* held = e.template as<T>();
                 if (held && pool_detail::Handle<T>::identity(*held) == id) return false;
             }
         }
-        stack.push(std::any(std::move(obj)), id);
+        stack.push(pool_detail::Entry(std::move(obj)), id);
         return true;
     }
     template <class T>
@@ -113,27 +200,35 @@ private:
     // Entries with the identity each had when put (null for the type stacks), and how
     // many entries were put with each identity.
     struct Stack {
-        std::vector<std::any> items;
+        std::vector<pool_detail::Entry> items;
         std::vector<const void*> ids;
+        // Counts that fall to zero keep their node for the object's next put (a carried
+        // object goes in and out every few frames); they are swept once they outnumber the
+        // rest and pass kKeptIds.
         std::unordered_map<const void*, size_t> putIds;
+        size_t zeroIds = 0;
+        static constexpr size_t kKeptIds = 1024;
 
         size_t putCount(const void* id) const {
             auto it = putIds.find(id);
             return it == putIds.end() ? 0 : it->second;
         }
-        void push(std::any item, const void* id) {
+        void push(pool_detail::Entry item, const void* id) {
             items.push_back(std::move(item));
             ids.push_back(id);
-            if (id) ++putIds[id];
+            if (!id) return;
+            auto [it, added] = putIds.try_emplace(id, 0);
+            if (!added && it->second == 0) --zeroIds;
+            ++it->second;
         }
-        std::any pop() {
-            std::any top = std::move(items.back());
+        pool_detail::Entry pop() {
+            pool_detail::Entry top = std::move(items.back());
             items.pop_back();
             const void* id = ids.back();
             ids.pop_back();
-            if (id) {
-                auto it = putIds.find(id);
-                if (--it->second == 0) putIds.erase(it);
+            if (id && --putIds.find(id)->second == 0 && ++zeroIds > kKeptIds && zeroIds * 2 > putIds.size()) {
+                std::erase_if(putIds, [](const auto& kv) { return kv.second == 0; });
+                zeroIds = 0;
             }
             return top;
         }
@@ -151,12 +246,12 @@ private:
     template <class T>
     static T pop(Stack& stack, bool autoCreate) {
         if (stack.items.empty()) return autoCreate ? pool_detail::Handle<T>::make() : T{};
-        return std::any_cast<T>(stack.pop());
+        return stack.pop().template take<T>();
     }
     template <class T>
     static void drain(Stack& stack, const std::function<void(T)>& onClear) {
         while (!stack.items.empty()) {
-            T obj = std::any_cast<T>(stack.pop());
+            T obj = stack.pop().template take<T>();
             if (onClear) onClear(std::move(obj));
         }
     }

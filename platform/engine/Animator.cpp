@@ -260,39 +260,60 @@ void Animator::advanceRun(Run& r, float d, std::vector<std::string>& fired) {
 void Animator::advance(float dt) {
     float d = dt * speed;
     if (cur_.state < 0 || d <= 0) return;
-    std::vector<std::string> fired;
-    advanceRun(cur_, d, fired);
-    if (transitioning_) {
-        advanceRun(next_, d, fired);
-        transElapsed_ += d;
-        if (transElapsed_ >= transDuration_) {
-            transitioning_ = false;
-            Run arrived = next_;
-            const int old = cur_.state;
-            if (old >= 0)
-                eachBehaviour(old, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) { b.onStateExit(*this, i, 0); });
-            cur_ = arrived;
-            eachBehaviour(cur_.state,
-                          [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) { b.onStateEnter(*this, i, 0); });
+    if (!transitioning_) {
+        // A looping state with no events whose behaviours were made and came to none: only
+        // its clock moves, exactly as the general steps below would move it.
+        const auto si = static_cast<size_t>(cur_.state);
+        const auto& s = states[si];
+        if (s.loop && s.events.empty() && si < behavioursMade_.size() && behavioursMade_[si] &&
+            behaviours_[si].empty()) {
+            const float t0 = cur_.time, t1 = t0 + d * s.speed;
+            if (t1 <= t0) return;
+            cur_.time = t1;
+            cur_.fresh = false;
+            return;
         }
     }
-    if (!transitioning_ && cur_.state >= 0) {
-        const auto& s = states[static_cast<size_t>(cur_.state)];
-        if (!s.loop && cur_.time >= lengthOf(cur_.state) && !s.next.empty()) {
-            int n = find(s.next);
-            if (n >= 0) setCurrent(Run{n, 0, true});
+    // The full steps, out of line so that the short way above stays light.
+    const auto steps = [this, d]() __attribute__((noinline)) {
+        std::vector<std::string> fired;
+        advanceRun(cur_, d, fired);
+        if (transitioning_) {
+            advanceRun(next_, d, fired);
+            transElapsed_ += d;
+            if (transElapsed_ >= transDuration_) {
+                transitioning_ = false;
+                Run arrived = next_;
+                const int old = cur_.state;
+                if (old >= 0)
+                    eachBehaviour(old, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) {
+                        b.onStateExit(*this, i, 0);
+                    });
+                cur_ = arrived;
+                eachBehaviour(cur_.state, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) {
+                    b.onStateEnter(*this, i, 0);
+                });
+            }
         }
-    }
-    eachBehaviour(cur_.state, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) {
-        b.onStateUpdate(*this, i, 0);
-        b.onStateMove(*this, i, 0);
-    });
-    if (fired.empty()) return;
-    Ref<Animator> self(this);
-    for (auto& f : fired) {
-        if (!self || !gameObject()->activeInHierarchy()) break;
-        fireEvent(f);
-    }
+        if (!transitioning_ && cur_.state >= 0) {
+            const auto& s = states[static_cast<size_t>(cur_.state)];
+            if (!s.loop && cur_.time >= lengthOf(cur_.state) && !s.next.empty()) {
+                int n = find(s.next);
+                if (n >= 0) setCurrent(Run{n, 0, true});
+            }
+        }
+        eachBehaviour(cur_.state, [this](StateMachineBehaviour& b, const AnimatorStateInfo& i) {
+            b.onStateUpdate(*this, i, 0);
+            b.onStateMove(*this, i, 0);
+        });
+        if (fired.empty()) return;
+        Ref<Animator> self(this);
+        for (auto& f : fired) {
+            if (!self || !gameObject()->activeInHierarchy()) break;
+            fireEvent(f);
+        }
+    };
+    steps();
 }
 
 void Animator::sortEvents() {

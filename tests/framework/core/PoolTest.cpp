@@ -141,3 +141,78 @@ TEST_F(World, PoolManagerFullStackDisposesAndUnregisteredIdsAutoRegister) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(World, PoolEntriesKeepTheirOrderAndOwnershipAcrossGrowthAndTypes) {
+    auto& pool = Pool::Inst();
+    std::vector<engine::GameObject*> objs;
+    for (int i = 0; i < 50; ++i) {
+        objs.push_back(engine::GameObject::create("o"));
+        ASSERT_TRUE(pool.putByKey("many", engine::Ref<engine::GameObject>(objs.back())));
+    }
+    EXPECT_FALSE(pool.putByKey("many", engine::Ref<engine::GameObject>(objs[7]))) << "still held after growth";
+    for (int i = 49; i >= 0; --i)
+        EXPECT_EQ(pool.getByKey<engine::Ref<engine::GameObject>>("many", false).get(), objs[static_cast<size_t>(i)]);
+    EXPECT_EQ(pool.countByKey("many"), 0u);
+
+    auto c = std::make_shared<Coin>();
+    for (int i = 0; i < 40; ++i) pool.put(c);
+    EXPECT_EQ(c.use_count(), 41);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(pool.get<std::shared_ptr<Coin>>(false), c);
+    EXPECT_EQ(c.use_count(), 1) << "every entry let go of its handle";
+
+    // A type too big to keep inline still goes in and comes out in order.
+    const std::string longA(100, 'a'), longB(200, 'b');
+    pool.put(longA);
+    pool.put(longB);
+    EXPECT_EQ(pool.count<std::string>(), 2u);
+    std::vector<std::string> out;
+    pool.clear<std::string>([&](std::string s) { out.push_back(std::move(s)); });
+    EXPECT_EQ(out, (std::vector<std::string>{longB, longA}));
+
+    // One key, two types: the identity check passes over the other type, and popping it
+    // as the wrong type drops it.
+    auto* go = engine::GameObject::create("g");
+    EXPECT_TRUE(pool.putByKey("mixed", c));
+    EXPECT_TRUE(pool.putByKey("mixed", engine::Ref<engine::GameObject>(go)));
+    EXPECT_FALSE(pool.putByKey("mixed", c));
+    EXPECT_FALSE(pool.putByKey("mixed", engine::Ref<engine::GameObject>(go)));
+    EXPECT_EQ(pool.getByKey<engine::Ref<engine::GameObject>>("mixed", false).get(), go);
+    EXPECT_THROW(pool.getByKey<engine::Ref<engine::GameObject>>("mixed", false), std::bad_any_cast);
+    EXPECT_EQ(pool.countByKey("mixed"), 0u);
+    EXPECT_EQ(c.use_count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Objects that went in and out keep nothing that refuses them later, across the sweeps
+// of their forgotten counts; an object still held is refused throughout.
+TEST_F(World, PutByKeyRefusesOnlyWhatIsHeldAcrossManyObjectsComingAndGoing) {
+    auto& pool = Pool::Inst();
+    auto held = std::make_shared<Coin>();
+    ASSERT_TRUE(pool.putByKey("churn", held));
+    std::vector<std::shared_ptr<Coin>> kept;  // alive, so no address comes back
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 1500; ++i) {
+            auto c = std::make_shared<Coin>();
+            kept.push_back(c);
+            ASSERT_TRUE(pool.putByKey("churn", c));
+            ASSERT_FALSE(pool.putByKey("churn", c));
+            ASSERT_EQ(pool.getByKey<std::shared_ptr<Coin>>("churn", false), c);
+        }
+        EXPECT_FALSE(pool.putByKey("churn", held)) << "round " << round;
+        // A few old ones go back in once and are refused a second time.
+        for (size_t k = static_cast<size_t>(round); k < kept.size(); k += 700) {
+            EXPECT_TRUE(pool.putByKey("churn", kept[k]));
+            EXPECT_FALSE(pool.putByKey("churn", kept[k]));
+        }
+        while (pool.countByKey("churn") > 1) pool.getByKey<std::shared_ptr<Coin>>("churn", false);
+    }
+    EXPECT_EQ(pool.getByKey<std::shared_ptr<Coin>>("churn", false), held);
+    EXPECT_TRUE(pool.putByKey("churn", held));
+}
+
+}  // namespace

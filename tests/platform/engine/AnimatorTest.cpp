@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -202,4 +205,50 @@ TEST_F(Animators, StateBehavioursFollowEnterUpdateMoveExitAndTheMachineExitOnDis
     behaviourCalls.clear();
     o->setActive(false);
     EXPECT_EQ(behaviourCalls, (std::vector<std::string>{"exit run", "machine exit"}));
+}
+
+// A looping state with nothing to call takes a short way; its twin, whose state has a
+// behaviour, takes the full steps. Both clocks must agree bit for bit, also after the
+// state gains an event and around a cross-fade.
+TEST_F(Animators, LoopingStatesWithNothingToCallKeepTheClockOfTheFullSteps) {
+    behaviourCalls.clear();
+    auto quiet = nlohmann::json::parse(kActor);
+    auto busy = quiet;
+    busy["components"][0]["states"][0]["behaviours"] = {"RecordingBehaviour"};
+    busy["components"][0]["states"][1]["behaviours"] = {"RecordingBehaviour"};
+    auto* qo = engine::instantiate(quiet);
+    auto* bo = engine::instantiate(busy);
+    auto* q = qo->getComponent<engine::Animator>();
+    auto* b = bo->getComponent<engine::Animator>();
+    auto* qs = qo->addComponent<EventSink>();
+    auto* bs = bo->addComponent<EventSink>();
+    frames(1);
+    ASSERT_FALSE(behaviourCalls.empty()) << "the twin runs the full steps";
+    q->speed = b->speed = 1.5f;
+    const auto clock = [](engine::Animator* a) {
+        return std::bit_cast<uint32_t>(a->getCurrentAnimatorStateInfo().normalizedTime);
+    };
+    const auto step = [&](float dt) {
+        q->advance(dt);
+        b->advance(dt);
+        EXPECT_EQ(clock(q), clock(b)) << "dt " << dt;
+        EXPECT_EQ(q->getCurrentAnimatorStateInfo().name, b->getCurrentAnimatorStateInfo().name);
+        EXPECT_EQ(qs->got, bs->got);
+    };
+    for (float dt : {0.25f, 0.0f, -0.5f, 0.3f, 3.7f, 1e-9f, 0.016f}) step(dt);
+
+    // An event added to the running state fires the same way in both.
+    q->addEvent("idle", 0.1f, "ping");
+    b->addEvent("idle", 0.1f, "ping");
+    for (float dt : {0.5f, 2.0f, 0.01f}) step(dt);
+    EXPECT_FALSE(qs->got.empty());
+
+    // Through a cross-fade into a state without events and on.
+    q->crossFade("run", 0.2f);
+    b->crossFade("run", 0.2f);
+    for (float dt : {0.05f, 0.05f, 0.2f, 0.4f, 1.0f}) step(dt);
+    EXPECT_TRUE(q->isCurrentState("run"));
+
+    for (float dt : {std::numeric_limits<float>::infinity(), 1.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f})
+        step(dt);
 }

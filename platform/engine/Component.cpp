@@ -31,8 +31,6 @@ void Component::notifyDisable() {
     onDisable();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && alive() && owner_ && owner_->activeInHierarchy(); }
-
 std::string Component::typeName() const { return ComponentRegistry::nameOf(*this); }
 
 int Component::startRoutine(Routine routine) { return owner_->host()->routines().start(this, std::move(routine)); }

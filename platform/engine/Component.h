@@ -28,7 +28,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    // Defined in GameObject.h, which every caller includes.
+    inline bool isActiveAndEnabled() const;
     bool started() const { return started_; }
     bool awoken() const { return awoken_; }
 

@@ -144,4 +144,8 @@ void destroyImmediate(Component* c);
 int layerFromName(std::string_view name);
 std::string layerToName(int layer);
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && alive() && owner_ && owner_->activeInHierarchy();
+}
+
 }  // namespace engine

@@ -174,13 +174,6 @@ void Physics::sweep() {
     swept_ = true;
 }
 
-namespace {
-// Component::isActiveAndEnabled, in line for the pass's loops.
-bool activeAndEnabled(const Component& c) {
-    return c.enabled() && c.alive() && c.gameObject() && c.gameObject()->activeInHierarchy();
-}
-}  // namespace
-
 void Physics::contactPass() {
     // Gather the live colliders with their world shapes (kept by each collider between
     // passes while nothing they are made from changed).
@@ -193,7 +186,7 @@ void Physics::contactPass() {
         if (!c) continue;
         if (w != i) colliders_[w] = colliders_[i];
         ++w;
-        if (!activeAndEnabled(*c)) continue;
+        if (!c->isActiveAndEnabled()) continue;
         const WorldShape& s = c->cachedWorldShape();
         entries_.push_back({c, s.bounds, &s, c->contactId()});
         const Seen now{c, c->contactId(), c->shapeBuilds_};
@@ -280,7 +273,7 @@ void Physics::contactPass() {
             Collider* a = h.a.get();
             Collider* b = h.b.get();
             // Only a pair that separated while both stayed in the world exits.
-            if (a && b && activeAndEnabled(*a) && activeAndEnabled(*b) &&
+            if (a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled() &&
                 pairKey(a->contactId(), b->contactId()) == h.key)
                 exits.push_back(std::move(h));
         } else {
@@ -366,7 +359,7 @@ void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, boo
         return;
     }
     Collider* o = other.get();
-    if (!o || !activeAndEnabled(*s) || !activeAndEnabled(*o)) return;
+    if (!o || !s->isActiveAndEnabled() || !o->isActiveAndEnabled()) return;
     for (; k < n; ++k) {
         if (!self || !other || !go->activeInHierarchy()) return;
         const auto& comps = go->components();

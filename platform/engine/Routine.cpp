@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 

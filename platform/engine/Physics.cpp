@@ -337,7 +337,6 @@ size_t firstTaker(const std::vector<std::unique_ptr<Component>>& comps) {
 void Physics::deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Kind kind) {
     Collider* s = self.get();
     if (!s || !s->gameObject()) return;
-    if (kind == Kind::Stay && s->noStayTakerRound_ == round_) return;
     GameObject* go = s->gameObject();
     // Nothing runs, so nothing changes, before the first component that takes the call:
     // look for it first (most contacts have none on one side or both).

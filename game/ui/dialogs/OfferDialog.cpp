@@ -27,7 +27,7 @@ void OfferDialog::onLoaded() {
     if (offerShownAtLoad()) showOffer();
     if (listensForOffer()) {
         MavEventDispatcher::RegisterEvent<AdvUserData>(BASE_MSG::ADV_SHOW_SUC, this, [this](const AdvUserData& d) {
-            if (!isOwnOffer(d.advName.value_or(""))) return;
+            if (isClosing() || !isOwnOffer(d.advName.value_or(""))) return;
             onOfferSuccess(d);
         });
     }
@@ -49,7 +49,13 @@ int32_t OfferDialog::page() {
     return c ? c->selectedIndex() : 0;
 }
 
-void OfferDialog::watch() { mgrAdv::dispatchAdv(advId, offerParam(), false, false); }
+void OfferDialog::playVideo(const std::string& advName, const std::string& param) {
+    if (isClosing()) {
+        engine::Log::info("OfferDialog: " + advName + " not played: the dialog is closing");
+        return;
+    }
+    mgrAdv::dispatchAdv(advName, param, false, false);
+}
 
 void OfferDialog::showOffer() {
     mgrAdv::statisVideoShow(advId);

@@ -5,8 +5,11 @@
 // (b_only_show_ad_btn = 1 hides the no-thanks button and shows the plain close button);
 // then the dialog listens for "ADV_SHOW_SUC" and takes only its own ad point's, matched by
 // name. The watch button plays the point's video; the close buttons close without a grant.
-// The pause is given back at disposal, after the close animation. Subclasses bind the
-// close buttons they have (buttonClose, buttonCloseAd) in their own node list.
+// Once the dialog's close has begun it plays no video and takes no success, so a dialog
+// that closes on its grant grants once per opening, however many taps or results arrive
+// during its close animation. The pause is given back at disposal, after the close
+// animation. Subclasses bind the close buttons they have (buttonClose, buttonCloseAd) in
+// their own node list.
 #include <cstdint>
 #include <string>
 
@@ -33,7 +36,9 @@ public:
     // The page shown (0 without pages).
     int32_t page();
     // Plays the ad point's video with offerParam(); the dialog stays open.
-    void watch();
+    void watch() { playVideo(advId, offerParam()); }
+    // Plays an ad point's video for this dialog; nothing once its close has begun.
+    void playVideo(const std::string& advName, const std::string& param);
     // The statistic of the ad point and the remote switch, for a paid page that shows now.
     void showOffer();
     // b_only_show_ad_btn = 1: the no-thanks button hidden, the plain close button shown.

@@ -129,10 +129,10 @@ void PanelAntSupportDialog::on_click_buttonFree() {
 
 void PanelAntSupportDialog::on_click_buttonSpeedUpAd() {
     engine::Log::info("---> on_click_buttonSpeedUpAd");
-    if (!contextInfo || mgrGame::getAdedAntSupportCount() == 0) return;  // the video page only
+    if (!contextInfo || mgrGame::getAdedAntSupportCount() == 0 || isClosing()) return;  // the video page only
     bPause = true;
     watchRatio = currRatio;
-    mgrAdv::dispatchAdv(advId, std::to_string(currRatio), false, false);
+    playVideo(advId, std::to_string(currRatio));
 }
 
 void PanelAntSupportDialog::onOfferSuccess(const AdvUserData& data) {

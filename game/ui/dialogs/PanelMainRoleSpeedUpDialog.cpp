@@ -29,6 +29,7 @@ void PanelMainRoleSpeedUpDialog::on_click_buttonFree() {
 void PanelMainRoleSpeedUpDialog::onOfferSuccess(const AdvUserData&) { grant(); }
 
 void PanelMainRoleSpeedUpDialog::grant() {
+    if (isClosing()) return;  // granted already: a tap or a result during the close animation
     mgrMainRole::addMainRoleAdSpeedCount();
     if (mItem::Inst) mItem::Inst->subItem(ITEM_ID::MAIN_ROLE_AD_SPEED_UP_CD, 1, -1);
     close(false);

@@ -328,7 +328,7 @@ void PanelResearchDialog::showSkinRole() {
 
 void PanelResearchDialog::on_click_buttonSkinAd() {
     engine::Log::info("---> on_click_buttonSkinAd");
-    mgrAdv::dispatchAdv(AD_SKIN, {}, false, false);
+    playVideo(AD_SKIN, {});
 }
 
 void PanelResearchDialog::on_click_buttonSkinMoney() {

@@ -121,17 +121,17 @@ void PanelSign::on_click_buttonSign() {
 
 void PanelSign::on_click_buttonAdDouble() {
     engine::Log::info("---> on_click_buttonAdDouble");
-    mgrAdv::dispatchAdv(AD_DOUBLE, dayText(), false, false);
+    playVideo(AD_DOUBLE, dayText());
 }
 
 void PanelSign::on_click_buttonAdSignNextDay() {
     engine::Log::info("---> on_click_buttonAdSignNextDay");
-    mgrAdv::dispatchAdv(AD_NEXT_DAY, dayText(), false, false);
+    playVideo(AD_NEXT_DAY, dayText());
 }
 
 void PanelSign::on_click_buttonAdForceReward() {
     engine::Log::info("---> on_click_buttonAdForceReward");
-    mgrAdv::dispatchAdv(AD_FORCE, dayText(), false, false);
+    playVideo(AD_FORCE, dayText());
 }
 
 void PanelSign::on_click_buttonBack() {
@@ -140,6 +140,7 @@ void PanelSign::on_click_buttonBack() {
 }
 
 void PanelSign::onOfferSuccess(const AdvUserData& data) {
+    if (isClosing()) return;
     const std::string name = data.advName.value_or("");
     const bool advance = name == AD_NEXT_DAY;
     if (name != AD_DOUBLE && !advance && name != AD_FORCE) return;

@@ -57,7 +57,7 @@ void PanelSkinNaiKe::on_click_buttonAd() {
 
 void PanelSkinNaiKe::on_click_buttonReward() {
     engine::Log::info("---> on_click_buttonReward");
-    if (rewardPage() != 1) return;
+    if (rewardPage() != 1 || isClosing()) return;
     mgrCherryTree::directOwnDress(std::stoi(SKIN_ID), false);
     close(false);
 }

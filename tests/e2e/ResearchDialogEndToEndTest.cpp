@@ -12,6 +12,7 @@
 #include "game/state/mgrResearch.h"
 #include "game/ui/dialogs/PanelAntSupportDialog.h"
 #include "game/ui/dialogs/PanelResearchDialog.h"
+#include "game/ui/hud/research/CustomResearchTabResearchListItem.h"
 #include "game/ui/hud/PanelGame.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Controller.h"
@@ -22,6 +23,24 @@ namespace {
 class ResearchDialogEndToEnd : public GameDriver {
 protected:
     PanelGame* hud() { return Director::findPanel<PanelGame>(); }
+    // The research dialog opened from the HUD, loaded and past its open animation.
+    PanelResearchDialog* openResearch() {
+        if (!tap(hud(), "cc_buttonResearch", 5)) return nullptr;
+        PanelResearchDialog* p = waitPanel<PanelResearchDialog>(120);
+        if (!p || !host->runUntil([p] { return p->isLoaded(); }, 120)) return nullptr;
+        frames(30);
+        return p;
+    }
+    // The research tree's entry showing the research, among the list's rows in view.
+    static CustomResearchTabResearchListItemInnerItem* entryOf(PanelResearchDialog* p, const std::string& id) {
+        for (ui::Node* n : p->listResearch->children()) {
+            auto* row = dynamic_cast<CustomResearchTabResearchListItem*>(n);
+            if (!row) continue;
+            for (auto* item : {row->customItem1.get(), row->customItem2.get(), row->customItem3.get()})
+                if (item && item->currResearchId == id) return item;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(ResearchDialogEndToEnd, AReturningPlayerLevelsUpWithCoinsAndVideosAndMeetsTheSupportOffer) {
@@ -91,6 +110,67 @@ TEST_F(ResearchDialogEndToEnd, AReturningPlayerLevelsUpWithCoinsAndVideosAndMeet
     EXPECT_FALSE(dialog);
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::HOLER_OPEN_RESEARCH_UI_COUNT), 1);
+}
+
+// The tab selects a type's last entry, already researched, when nothing runs; an entry of a
+// locked layer can be selected too. Neither shows the start button, and a start there is
+// refused without a charge; a startable entry shows it and starts for its cost. The start
+// button shows on the research tab only.
+TEST_F(ResearchDialogEndToEnd, TheStartButtonShowsAndStartsOnlyAnEntryThatCanRun) {
+    useRecord("returning_player.json");
+    record["mgrResearch"] = R"({"researchingDict":{},"researchedDict":{"1":true,"2":true},"currResearchLayer":0})";
+    bootToHud();
+    ASSERT_NE(hud(), nullptr);
+    for (int t : {1, 2, 3, 4}) mgrMainRole::currSaveInfo.roleType2LevelDict[std::to_string(t)] = 9;
+    mItem::Inst->setItem(ITEM_ID::DIAMOND, 30);
+    PanelResearchDialog* p = openResearch();
+    ASSERT_NE(p, nullptr) << log->dump();
+    ui::Node* start = find(p, "cc_buttonResearchLvup");
+    ASSERT_NE(start, nullptr) << dumpUi(p);
+    EXPECT_FALSE(start->visibleOnStage()) << "the skins tab shows no research start";
+
+    ASSERT_TRUE(tap(p, "cc_buttonTab3"));
+    ASSERT_EQ(p->currentTabIndex, 2);
+    frames(3);
+    struct Case {
+        const char* what;
+        std::string id;
+        int page;  // "c2"
+    };
+    for (const Case& c : {Case{"the type's last entry, researched", "2", 2}, Case{"an entry of a locked layer", "7", 3}}) {
+        SCOPED_TRACE(c.what);
+        if (p->currResearchId != c.id) {
+            CustomResearchTabResearchListItemInnerItem* entry = entryOf(p, c.id);
+            ASSERT_NE(entry, nullptr) << dumpUi(p->listResearch.get());
+            entry->on_click_buttonEvent();  // the demo package's icon lies over the entry's button
+            frames(3);
+        }
+        ASSERT_EQ(p->currResearchId, c.id);
+        EXPECT_EQ(p->resNode->getController("c2")->selectedIndex(), c.page);
+        EXPECT_EQ(p->resNode->getController("c3")->selectedIndex(), 0);
+        EXPECT_FALSE(start->visibleOnStage()) << dumpUi(p);
+        p->on_click_buttonResearchLvup();  // what a tap would do, were the button there
+        frames(3);
+        EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::DIAMOND), 30) << "nothing charged";
+        EXPECT_FALSE(mgrResearch::isResearching(c.id));
+        EXPECT_EQ(Director::findPanel<PanelAntSupportDialog>(), nullptr);
+    }
+
+    // The first entry of type 5 can run: the button shows and starts it for 5 diamonds.
+    CustomResearchTabResearchListItemInnerItem* entry = entryOf(p, "3");
+    ASSERT_NE(entry, nullptr);
+    entry->on_click_buttonEvent();
+    frames(3);
+    ASSERT_EQ(p->currResearchId, "3");
+    EXPECT_EQ(p->resNode->getController("c2")->selectedIndex(), 0);
+    ASSERT_TRUE(start->visibleOnStage()) << dumpUi(p);
+    ASSERT_TRUE(tap(p, "cc_buttonResearchLvup", 3));
+    EXPECT_EQ(mItem::Inst->getItemAmount(ITEM_ID::DIAMOND), 25);
+    EXPECT_TRUE(mgrResearch::isResearching("3"));
+    EXPECT_FALSE(start->visibleOnStage()) << "a running research shows its speed-up instead";
+    EXPECT_TRUE(find(p, "cc_buttonSpeedUpResearch")->visibleOnStage());
+    ASSERT_TRUE(tap(p, "cc_buttonTab1"));
+    EXPECT_FALSE(find(p, "cc_buttonSpeedUpResearch")->visibleOnStage()) << "nor on the skins tab";
 }
 
 }  // namespace

@@ -263,6 +263,13 @@ void PanelResearchDialog::on_click_buttonResearchLvup() {
         ManagerLog::missingRow("research_template_db", currResearchId);
         return;
     }
+    // A finished entry (the type's last one, shown once all are done) or one of a layer
+    // still locked cannot start: nothing is charged or queued.
+    if (mgrResearch::isResearched(currResearchId) || !mgrResearch::isLayerAllResearched(row->layerIndex - 1)) {
+        engine::Log::warning("PanelResearchDialog: research " + currResearchId + " is " +
+                             (mgrResearch::isResearched(currResearchId) ? "done" : "locked") + "; not started");
+        return;
+    }
     if (mItem::Inst->getItemAmount(ITEM_ID::DIAMOND) < row->cost) {
         Director::openPanelByWait<PanelAntSupportDialog>(mgrGame::genGrandfatherAdReward(1));
         return;
@@ -275,7 +282,7 @@ void PanelResearchDialog::on_click_buttonResearchLvup() {
 
 void PanelResearchDialog::on_click_buttonSpeedUpResearch() {
     engine::Log::info("---> on_click_buttonSpeedUpResearch");
-    mgrAdv::dispatchAdv(AD_SPEED_UP, currResearchId, false, false);
+    playVideo(AD_SPEED_UP, currResearchId);
 }
 
 // ---- nanny ----

@@ -234,8 +234,12 @@ TEST_F(FirstRooms, DragHoldsTheStickForItsTimeAtItsAngle) {
     std::string error;
     ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
     ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    // The first touch starts the camera guide of 8001, which holds the ant a while.
-    ASSERT_TRUE(script.parse("0 answer no\n0 touch\n4 drag -90 0.5\n", "drag.txt", &error)) << error;
+    // The first touch starts the camera guide of 8001, which holds the ant a while; the
+    // joystick tutorial's two tips are tapped away first.
+    ASSERT_TRUE(script.parse("0 answer no\n0 touch\n0.5 tap PanelGuide/CC_comGuideTip\n1 tap PanelGuide/CC_comGuideTip\n"
+                             "4 drag -90 0.5\n",
+                             "drag.txt", &error))
+        << error;
     std::optional<engine::Vector3> before;
     bool heldDuringDrag = false;
     host->addHook(engine::Phase::EndOfFrame, [&] {

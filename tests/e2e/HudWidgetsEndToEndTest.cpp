@@ -96,9 +96,8 @@ protected:
 TEST_F(HudBoot, NewPlayerSeesTheHudWithTheFirstInterfaceGuideOnceTheMapIsReady) {
     PanelGame* hud = bootToHud();
     ASSERT_NE(hud, nullptr) << log->dump();
-    // The first main stage guide is running, as the stage's guide pointer sets it when a
-    // new game starts.
-    ASSERT_TRUE(mgrGame::startStageGuide(200));
+    // An empty record: no stage guide recorded yet when the map gets ready.
+    ASSERT_EQ(mgrGame::getCurrStageGuidingId(), 0);
     int framesBefore = 0;
     while (!mapReady && framesBefore < 60 * 30) {
         ASSERT_EQ(hud->rootNode()->alpha(), 0) << "transparent until the map is ready";
@@ -108,8 +107,10 @@ TEST_F(HudBoot, NewPlayerSeesTheHudWithTheFirstInterfaceGuideOnceTheMapIsReady) 
     ASSERT_TRUE(mapReady);
     EXPECT_EQ(hud->rootNode()->alpha(), 1);
     EXPECT_FALSE(mgrGame::isAllStageGuideCompleted());
-    EXPECT_TRUE(host->runUntil([] { return Director::findPanel<PanelGuide>() != nullptr; }, 120)) << log->dump();
+    // The joystick tutorial of row 200 opens at once, on the very first start.
+    EXPECT_TRUE(host->runUntil([] { return Director::findPanel<PanelGuide>() != nullptr; }, 10)) << log->dump();
     EXPECT_EQ(mgrGuide::curExecutingGuideId, "1");
+    EXPECT_TRUE(host->runUntil([] { return mgrGame::getCurrStageGuidingId() == 200; }, 60)) << "the pointer runs row 200";
     EXPECT_EQ(Director::findPanel<PanelOfflineReward>(), nullptr);
 }
 

@@ -1,11 +1,14 @@
 // Boots the real game headless, then drags the HUD stick with scripted touches: the main
 // ant walks across the room while the finger is held and stands still once it lifts.
 #include "BootedGame.h"
+#include "game/state/mgrGuide.h"
+#include "game/ui/dialogs/PanelGuide.h"
 #include "game/ui/hud/CustomJoyStick.h"
 #include "game/ui/hud/PanelGame.h"
 #include "game/world/actors/JoyStick.h"
 #include "game/world/actors/playerScript.h"
 #include "platform/engine/Input.h"
+#include "platform/ui/Probe.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 
@@ -31,6 +34,16 @@ TEST_F(JoystickDrag, DragOnTheHudWalksTheMainAntAndReleaseStopsIt) {
     playerScript* ant = mgrGame::currStageBase->mainRoleScript.get();
     ASSERT_NE(ant, nullptr);
     host->runUntil([] { return false; }, 60);
+    // A new player's first start shows the joystick tutorial, which holds the ant: tapped
+    // away, as a player does, step by step.
+    for (int i = 0; i < 4 && mgrGuide::isGuiding(); ++i) {
+        PanelGuide* guide = Director::findPanel<PanelGuide>();
+        ASSERT_NE(guide, nullptr) << "a guide step without its overlay: " << mgrGuide::curExecutingGuideId;
+        std::string why;
+        ASSERT_TRUE(ui::tap(guide->comGuideTip.get(), &why)) << why;
+        host->runUntil([] { return false; }, 10);
+    }
+    ASSERT_FALSE(mgrGuide::isGuiding());
 
     // The first touch hands over to the game (intro moves may hold the ant): tap once.
     const engine::Vector2 centre{stick->width() * 0.5f, stick->height() * 0.5f};

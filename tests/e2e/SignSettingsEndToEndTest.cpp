@@ -128,8 +128,7 @@ TEST_F(SignSettingsEndToEnd, ANewPlayerSeesTheFirstGuidesTipAndATapOnTheOverlayS
     boot();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(host->runUntil([this] { return hud() && hud()->isLoaded(); }, 60 * 30));
-    // The first main stage guide runs, as the stage's guide pointer sets it for a new game.
-    ASSERT_TRUE(mgrGame::startStageGuide(200));
+    ASSERT_EQ(mgrGame::getCurrStageGuidingId(), 0) << "an empty record";
     answerSdkDialogs();
     std::vector<std::string> msgs;
     MavEventDispatcher::RegisterCommonEvent(mgrGuide::MSG_GUIDE_EVENT, [&msgs](const std::any& e) {

@@ -24,6 +24,7 @@
 #include "game/ui/hud/CustomStrongEnemyTip.h"
 #include "game/ui/hud/HudSupport.h"
 #include "game/ui/hud/PanelGame.h"
+#include "game/world/places/GuideFingerObjectScript.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/TextField.h"
@@ -249,7 +250,12 @@ void PanelGame::startGuide() {
         });
         return;
     }
-    const int32_t guideId = mgrGame::getCurrStageGuidingId();
+    int32_t guideId = mgrGame::getCurrStageGuidingId();
+    // A new player has no stage guide recorded yet at map ready (the guide pointer starts
+    // the chain's first row at its first tick, a moment later): that first row is the one
+    // whose interface guide (the joystick tutorial) opens now.
+    if (guideId == 0 && !mgrGame::isCompletedStageGuideId(GuideFingerObjectScript::FIRST_ROW))
+        guideId = GuideFingerObjectScript::FIRST_ROW;
     showHud();
     if (guideId == 0) return;
     const auto* row = stageGuideRow(guideId);

@@ -1,6 +1,7 @@
 // Boots the real game headless and plays the HUD's hub: the functions a returning
-// player's progress opens, the dialogs the hub buttons queue, the camera zoom after the
-// first touch, the add-desktop button against the demo channel, a reward flying to the
+// player's progress opens, the dialogs the hub buttons queue, the first touch's hand-over
+// (once, from the stick or the start overlay), the camera zoom after it and not before, the
+// add-desktop button against the demo channel, a reward flying to the
 // coin bar, and a new player's research button appearing with its building.
 #include <string>
 
@@ -143,6 +144,66 @@ TEST_F(HudHub, AfterTheFirstTouchTheZoomButtonMovesTheCameraBackAndShowsPageOne)
     const engine::Vector3 want = mgrGame::cameraOriginPos - zoom->transform().forward() * 25.0f;
     EXPECT_LT((zoom->transform().localPosition() - want).magnitude(), 1e-3f);
     EXPECT_GT((zoom->transform().localPosition() - before).magnitude(), 12.0f);
+}
+
+// The hand-over runs on the first touch, of the stick or of the start overlay, and only once:
+// the zoom ratio chosen after it survives a later touch.
+class FirstTouch : public HudHub, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstTouch, HandsOverOnceFromWhicheverIsTouchedFirst) {
+    useRecord("returning_player.json");
+    bootToHud();
+    PanelGame* p = hud();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(find(p, "cc_buttonStartGame")->visible());
+    ASSERT_FALSE(mgrGame::bPlayerTouchStarted);
+    engine::GameObject* inner = Main::Inst->mainCameraObject->findInDescendants("MainCameraInner");
+    ASSERT_NE(inner, nullptr);
+    const auto intro = [inner] {
+        return engine::Quaternion::angle(inner->transform().localRotation(), engine::Quaternion::identity());
+    };
+    ASSERT_GT(intro(), 1.0f) << "the intro pose before the first touch";
+
+    ASSERT_TRUE(tap(p, GetParam(), 60));
+    EXPECT_FALSE(find(p, "cc_buttonStartGame")->visible());
+    EXPECT_TRUE(mgrGame::bPlayerTouchStarted) << "the hand-over ran";
+    EXPECT_LT(intro(), 0.01f) << "the intro camera move ran";
+    EXPECT_FLOAT_EQ(mgrGame::customCameraAppendDistanceRatio, 0.5f);
+
+    ASSERT_TRUE(tap(p, "cc_buttonCameraScale", 30));
+    EXPECT_FLOAT_EQ(mgrGame::customCameraAppendDistanceRatio, 1.0f);
+    ASSERT_TRUE(tap(p, "cc_joystick", 60));
+    EXPECT_FLOAT_EQ(mgrGame::customCameraAppendDistanceRatio, 1.0f) << "no second hand-over";
+    EXPECT_EQ(p->buttonCameraScale->getController("c1")->selectedIndex(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StickOrOverlay, FirstTouch, testing::Values("cc_buttonStartGame", "cc_joystick"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param) == "cc_joystick" ? "Stick" : "StartOverlay";
+                         });
+
+TEST_F(HudHub, AZoomClickBeforeTheFirstTouchLeavesTheCameraAlone) {
+    useRecord("returning_player.json");
+    bootToHud();
+    PanelGame* p = hud();
+    ASSERT_NE(p, nullptr);
+    engine::GameObject* zoom = p->cameraZoomNode();
+    ASSERT_NE(zoom, nullptr);
+    const engine::Vector3 start = zoom->transform().localPosition();
+    ASSERT_TRUE(find(p, "cc_buttonCameraScale")->visibleOnStage()) << "hub 2 has no row: shown before the touch";
+    ASSERT_TRUE(tap(p, "cc_buttonCameraScale", 30));
+    EXPECT_LT((zoom->transform().localPosition() - start).magnitude(), 1e-4f);
+    EXPECT_EQ(p->buttonCameraScale->getController("c1")->selectedIndex(), 0);
+
+    // The first touch sets the origin from where the camera stands; zooming works from there.
+    ASSERT_TRUE(tap(p, "cc_joystick", 60));
+    ASSERT_TRUE(mgrGame::bPlayerTouchStarted);
+    EXPECT_LT((zoom->transform().localPosition() - start).magnitude(), 1e-4f);
+    const engine::Vector3 origin = start + zoom->transform().forward() * 12.5f;
+    EXPECT_LT((mgrGame::cameraOriginPos - origin).magnitude(), 1e-3f);
+    ASSERT_TRUE(tap(p, "cc_buttonCameraScale", 30));
+    EXPECT_FLOAT_EQ(mgrGame::customCameraAppendDistanceRatio, 1.0f);
+    EXPECT_LT((zoom->transform().localPosition() - (origin - zoom->transform().forward() * 25.0f)).magnitude(), 1e-3f);
 }
 
 TEST_F(HudHub, AddDesktopSendsTheShortcutCommandAndHidesAfterTheReply) {

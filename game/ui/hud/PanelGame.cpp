@@ -258,9 +258,12 @@ void PanelGame::dispose() {
 
 // ---- first touch ----
 
-void PanelGame::onMsgJoyStickerBegin(const std::any&) {
-    if (!mgrGame::currStageObject || !buttonStartGame || !buttonStartGame->visible()) return;
-    buttonStartGame->setVisible(false);
+void PanelGame::onMsgJoyStickerBegin(const std::any&) { firstTouchHandOver(); }
+
+void PanelGame::firstTouchHandOver() {
+    if (!mgrGame::currStageObject || handedOver) return;
+    handedOver = true;
+    if (buttonStartGame) buttonStartGame->setVisible(false);
 
     Main* main = Main::Inst;
     engine::GameObject* camObj = main ? main->mainCameraObject.get() : nullptr;

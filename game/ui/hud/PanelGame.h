@@ -92,9 +92,13 @@ public:
     }
     void onMsgGuideOpenPanelSign();
 
-    // The first joystick touch: start overlay away, intro camera move, then the touch
-    // flag, the queued forced camera moves and the camera look rotation.
+    // The first joystick touch: firstTouchHandOver().
     void onMsgJoyStickerBegin(const std::any& e);
+    // Once per HUD, on the first touch of the stick or of the start overlay, whichever
+    // comes first (nothing before the stage object exists): start overlay away, intro
+    // camera move, then the touch flag, the queued forced camera moves, the camera look
+    // rotation and the zoom origin (initCameraScale).
+    void firstTouchHandOver();
     void onMsgBuildingCameraWordGuide(const std::any& e);
     void onMsgShortcutState();
     void onMsgMainRoleReceiveMoney(const std::any& e);
@@ -145,6 +149,8 @@ public:
     bool hubNodesLogged = false;
     std::set<std::string> hubRowsLogged;  // what canShowHubFunc rejected and logged
     bool zoomNodeLogged = false;
+    bool handedOver = false;        // the first-touch hand-over has run
+    bool cameraOriginKnown = false;  // initCameraScale has set the zoom origin
 
 private:
     // The HUD's event handlers, in their fixed order.

@@ -282,6 +282,7 @@ void PanelGame::initCameraScale() {
         mgrGame::cameraOriginPos = t.localPosition() + t.forward() * (mgrGame::CMAREA_MOVE_DISTANCE * kZoomStart);
     }
     mgrGame::customCameraAppendDistanceRatio = kZoomStart;
+    cameraOriginKnown = true;
     onCameraScaleChanged(kZoomStart);
 }
 
@@ -294,6 +295,12 @@ void PanelGame::onCameraScaleChanged(float ratio) {
 }
 
 void PanelGame::doClickButtonCameraScale(float forceRatio) {
+    // Before the first touch's camera move has ended the zoom origin is not known: a zoom
+    // from it would displace the camera for the rest of the run.
+    if (!cameraOriginKnown) {
+        engine::Log::info("PanelGame: zoom ignored: the camera's zoom origin is not known yet");
+        return;
+    }
     float ratio = forceRatio;
     int page = 0;
     if (forceRatio == -1) {
@@ -322,6 +329,7 @@ void logClick(const char* node) { engine::Log::info(std::string("---> on_click_"
 void PanelGame::on_click_buttonStartGame() {
     logClick("buttonStartGame");
     setShown(buttonStartGame.get(), false);
+    firstTouchHandOver();
 }
 
 void PanelGame::on_click_buttonSetting() {

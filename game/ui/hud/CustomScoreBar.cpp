@@ -5,6 +5,7 @@
 #include "framework/view/RegisterKez.h"
 #include "platform/engine/Log.h"
 #include "platform/tween/NodeTweens.h"
+#include "platform/tween/Values.h"
 
 REGISTER_KEZ_CLASS(CustomScoreBar);
 
@@ -16,7 +17,11 @@ void CustomScoreBar::onCreate() {
     auto pop = tween::scale(this, 1.0f, 0.2f);
     pop->setEase(tween::Ease::OutBack);
     tween->append(pop);
-    tween->insert(0.4f, tween::moveY(this, 0, 0.3f));
+    // The slide starts from this showing's startY, read at every step: a start value
+    // taken once would slide every later showing from the first one's height.
+    tween->insert(0.4f, tween::value(0.0f, 1.0f, 0.3f, [self](float f) {
+        if (CustomScoreBar* bar = self.get()) bar->setY(bar->startY - bar->startY * f);
+    }));
     tween->onComplete([self] {
         if (CustomScoreBar* bar = self.get()) bar->onTweenComplate();
     });

@@ -325,6 +325,14 @@ TEST_F(AlertWorld, FloatingNumberShowsThroughTheRegisteredScoreBarClass) {
     mgrAlert::alertNumber({30, 40});
     EXPECT_EQ(onLayer<CustomScoreBar>(PANEL_LAYER::TOP).size(), 1u) << "the pooled bar is reused";
     EXPECT_TRUE(bar->isPlaying);
+    // The reused bar slides from its own start (40), not from the first showing's 200:
+    // halfway through the slide (0.55 s) the out-quadratic ease has covered 3/4 of it.
+    seconds(0.55f);
+    EXPECT_FLOAT_EQ(bar->x(), 30);
+    EXPECT_NEAR(bar->y(), 10, 5);
+    seconds(0.2f);
+    EXPECT_FALSE(bar->isPlaying);
+    EXPECT_FLOAT_EQ(bar->y(), 0);
 }
 
 TEST_F(AlertWorld, ADisposedScoreBarStopsItsShowingAndIsNotReused) {

@@ -52,7 +52,7 @@ struct FieldTraits;
 // a Json object would sort its members by name. Invalid UTF-8 is replaced.
 template <class T>
 void writeText(const T& value, std::string& out, const FieldContext& ctx = {});
-inline std::string dumpText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dumpText(const Json& j);
 
 template <class T>
 concept HasFieldList = requires { { T::fieldList() }; };
@@ -78,52 +78,20 @@ public:
         fields_.insert(fields_.end(), more.begin(), more.end());
     }
 
-    const FieldDesc* find(const std::string& name) const {
-        for (auto& f : fields_)
-            if (f.name == name) return &f;
-        return nullptr;
-    }
+    const FieldDesc* find(const std::string& name) const;
     auto begin() const { return fields_.begin(); }
     auto end() const { return fields_.end(); }
     size_t size() const { return fields_.size(); }
 
     using ErrorFn = std::function<void(const std::string& field, const Json& value)>;
 
-    Json toJson(const void* obj, const FieldContext& ctx = {}) const {
-        Json j = Json::object();
-        for (auto& f : fields_) j[f.name] = f.get(obj, ctx);
-        return j;
-    }
+    Json toJson(const void* obj, const FieldContext& ctx = {}) const;
     // The object as JSON text, member by member in field order.
-    void writeText(const void* obj, std::string& out, const FieldContext& ctx = {}) const {
-        out += '{';
-        bool first = true;
-        for (auto& f : fields_) {
-            if (!first) out += ',';
-            first = false;
-            out += dumpText(Json(f.name));
-            out += ':';
-            if (f.text)
-                f.text(obj, out, ctx);
-            else
-                out += dumpText(f.get(obj, ctx));
-        }
-        out += '}';
-    }
+    void writeText(const void* obj, std::string& out, const FieldContext& ctx = {}) const;
     // Sets every field whose name the object carries; members with no field are ignored.
-    void fromJson(void* obj, const Json& j, const FieldContext& ctx = {}, const ErrorFn& onError = {}) const {
-        if (!j.is_object()) return;
-        for (auto& f : fields_) {
-            auto it = j.find(f.name);
-            if (it == j.end()) continue;
-            if (!f.set(obj, *it, ctx) && onError) onError(f.name, *it);
-        }
-    }
+    void fromJson(void* obj, const Json& j, const FieldContext& ctx = {}, const ErrorFn& onError = {}) const;
     // Sets one field by name; false when there is no such field or the value does not fit.
-    bool setByName(void* obj, const std::string& name, const Json& value, const FieldContext& ctx = {}) const {
-        auto* f = find(name);
-        return f && f->set(obj, value, ctx);
-    }
+    bool setByName(void* obj, const std::string& name, const Json& value, const FieldContext& ctx = {}) const;
 
 private:
     std::vector<FieldDesc> fields_;
@@ -166,13 +134,9 @@ void fromJson(R& r, const Json& j, const FieldList::ErrorFn& onError = {}, const
 template <>
 struct FieldTraits<bool> {
     static constexpr bool acceptsNull = false;
-    static std::string name() { return "bool"; }
-    static Json toJson(bool v, const FieldContext&) { return v; }
-    static bool fromJson(const Json& j, bool& out, const FieldContext&) {
-        if (!j.is_boolean()) return false;
-        out = j.get<bool>();
-        return true;
-    }
+    static std::string name();
+    static Json toJson(bool v, const FieldContext&);
+    static bool fromJson(const Json& j, bool& out, const FieldContext&);
 };
 
 template <class T>
@@ -225,24 +189,17 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct FieldTraits<std::string> {
     static constexpr bool acceptsNull = false;
-    static std::string name() { return "string"; }
-    static Json toJson(const std::string& v, const FieldContext&) { return v; }
-    static bool fromJson(const Json& j, std::string& out, const FieldContext&) {
-        if (!j.is_string()) return false;
-        out = j.get<std::string>();
-        return true;
-    }
+    static std::string name();
+    static Json toJson(const std::string& v, const FieldContext&);
+    static bool fromJson(const Json& j, std::string& out, const FieldContext&);
 };
 
 template <>
 struct FieldTraits<Json> {
     static constexpr bool acceptsNull = true;
-    static std::string name() { return "json"; }
-    static Json toJson(const Json& v, const FieldContext&) { return v; }
-    static bool fromJson(const Json& j, Json& out, const FieldContext&) {
-        out = j;
-        return true;
-    }
+    static std::string name();
+    static Json toJson(const Json& v, const FieldContext&);
+    static bool fromJson(const Json& j, Json& out, const FieldContext&);
 };
 
 template <class T>
@@ -309,89 +266,46 @@ struct FieldTraits<std::map<std::string, T>> {
     }
 };
 
-namespace detail {
-inline bool readFloats(const Json& j, float* out, size_t n, size_t minN) {
-    if (j.is_array()) {
-        if (j.size() < minN || j.size() > n) return false;
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
-        }
-        return true;
-    }
-    return false;
-}
-}  // namespace detail
-
 template <>
 struct FieldTraits<Vector2> {
     static constexpr bool acceptsNull = false;
-    static std::string name() { return "vector2"; }
-    static Json toJson(Vector2 v, const FieldContext&) { return Json::array({v.x, v.y}); }
-    static bool fromJson(const Json& j, Vector2& out, const FieldContext&) {
-        float f[2] = {0, 0};
-        if (!detail::readFloats(j, f, 2, 2)) return false;
-        out = {f[0], f[1]};
-        return true;
-    }
+    static std::string name();
+    static Json toJson(Vector2 v, const FieldContext&);
+    static bool fromJson(const Json& j, Vector2& out, const FieldContext&);
 };
 
 template <>
 struct FieldTraits<Vector3> {
     static constexpr bool acceptsNull = false;
-    static std::string name() { return "vector3"; }
-    static Json toJson(Vector3 v, const FieldContext&) { return Json::array({v.x, v.y, v.z}); }
-    static bool fromJson(const Json& j, Vector3& out, const FieldContext&) {
-        float f[3] = {0, 0, 0};
-        if (!detail::readFloats(j, f, 3, 2)) return false;
-        out = {f[0], f[1], f[2]};
-        return true;
-    }
+    static std::string name();
+    static Json toJson(Vector3 v, const FieldContext&);
+    static bool fromJson(const Json& j, Vector3& out, const FieldContext&);
 };
 
 template <>
 struct FieldTraits<Vector4> {
     static constexpr bool acceptsNull = false;
-    static std::string name() { return "vector4"; }
-    static Json toJson(Vector4 v, const FieldContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static bool fromJson(const Json& j, Vector4& out, const FieldContext&) {
-        float f[4] = {0, 0, 0, 0};
-        if (!detail::readFloats(j, f, 4, 4)) return false;
-        out = {f[0], f[1], f[2], f[3]};
-        return true;
-    }
+    static std::string name();
+    static Json toJson(Vector4 v, const FieldContext&);
+    static bool fromJson(const Json& j, Vector4& out, const FieldContext&);
 };
 
 // Quaternions are written as Euler angles in degrees; [x, y, z, w] is read too.
 template <>
 struct FieldTraits<Quaternion> {
     static constexpr bool acceptsNull = false;
-    static std::string name() { return "quaternion"; }
-    static Json toJson(Quaternion q, const FieldContext&) {
-        Vector3 e = q.eulerAngles();
-        return Json::array({e.x, e.y, e.z});
-    }
-    static bool fromJson(const Json& j, Quaternion& out, const FieldContext&) {
-        float f[4] = {0, 0, 0, 0};
-        if (!detail::readFloats(j, f, 4, 3)) return false;
-        out = j.size() == 4 ? Quaternion{f[0], f[1], f[2], f[3]}.normalized() : Quaternion::euler(f[0], f[1], f[2]);
-        return true;
-    }
+    static std::string name();
+    static Json toJson(Quaternion q, const FieldContext&);
+    static bool fromJson(const Json& j, Quaternion& out, const FieldContext&);
 };
 
 // Colours as [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB[AA]".
 template <>
 struct FieldTraits<Color> {
     static constexpr bool acceptsNull = false;
-    static std::string name() { return "color"; }
-    static Json toJson(Color c, const FieldContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static bool fromJson(const Json& j, Color& out, const FieldContext&) {
-        if (j.is_string()) return Color::parseHtml(j.get<std::string>(), out);
-        float f[4] = {0, 0, 0, 1};
-        if (!detail::readFloats(j, f, 4, 3)) return false;
-        out = {f[0], f[1], f[2], f[3]};
-        return true;
-    }
+    static std::string name();
+    static Json toJson(Color c, const FieldContext&);
+    static bool fromJson(const Json& j, Color& out, const FieldContext&);
 };
 
 // Nested records

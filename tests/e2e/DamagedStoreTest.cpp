@@ -95,7 +95,10 @@ TEST_F(DamagedStore, ARunKilledWhileWritingLeavesNoTemporaryFileAfterTheNextStar
         if (writer == 0) {
             for (;;) engine::Files::writeAtomic(store, text);
         }
-        for (int i = 0; i < 2000 && leftovers().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Until the writer has a temporary file out (a loaded machine may take seconds to start it).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
+        while (leftovers().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(writer, SIGKILL);
         ::waitpid(writer, nullptr, 0);
         leftBehind = !leftovers().empty();

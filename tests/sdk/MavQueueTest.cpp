@@ -16,7 +16,8 @@ namespace {
 using colony::test::World;
 using namespace std::chrono_literals;
 
-bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit = 5000ms) {
+// Waits for another thread's work, bounded generously (a loaded machine is slow).
+bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit = 60000ms) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (cond()) return true;
@@ -66,6 +67,7 @@ TEST_F(World, MavSingletonIsLazyReentrantAndResettable) {
 
 TEST_F(World, MavAsyncQueueCapsConcurrencyAndRunsAll) {
     std::atomic<int> running{0}, peak{0}, done{0};
+    std::atomic<bool> gate{false};
     std::mutex m;
     std::vector<int> startOrder;
     {
@@ -79,12 +81,19 @@ TEST_F(World, MavAsyncQueueCapsConcurrencyAndRunsAll) {
                 int now = ++running;
                 int p = peak.load();
                 while (now > p && !peak.compare_exchange_weak(p, now)) {}
-                std::this_thread::sleep_for(20ms);
+                // The first tasks hold their slots until the test has seen both taken.
+                waitFor([&] { return gate.load(); });
                 --running;
                 ++done;
             });
         }
         EXPECT_FALSE(queue.IsEmpty());
+        ASSERT_TRUE(waitFor([&] { return running == 2; }));
+        {
+            std::lock_guard<std::mutex> lock(m);
+            EXPECT_EQ(startOrder.size(), 2u) << "two slots";
+        }
+        gate = true;
         ASSERT_TRUE(waitFor([&] { return done == 6; }));
         EXPECT_TRUE(waitFor([&] { return queue.runningCount() == 0; }));
         EXPECT_TRUE(queue.IsEmpty());

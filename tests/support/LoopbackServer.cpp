@@ -124,6 +124,14 @@ void LoopbackServer::serve(const RecordedRequest& rec, httplib::Response& res) {
     bool found = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        if (holding_) {
+            changed_.wait(lock, [this] { return stopping_ || answersGranted_ > answersTaken_; });
+            if (stopping_) {
+                res.status = 503;
+                return;
+            }
+            ++answersTaken_;
+        }
         if (auto h = handlers_.find(rec.path); h != handlers_.end()) {
             handler = h->second;
         } else if (auto r = replies_.find(rec.path); r != replies_.end()) {
@@ -148,6 +156,19 @@ void LoopbackServer::serve(const RecordedRequest& rec, httplib::Response& res) {
     res.status = reply.status;
     for (auto& [k, v] : reply.headers) res.set_header(k, v);
     res.set_content(reply.body, reply.contentType);
+}
+
+void LoopbackServer::holdAnswers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holding_ = true;
+}
+
+void LoopbackServer::answerNext() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++answersGranted_;
+    }
+    changed_.notify_all();
 }
 
 std::vector<RecordedRequest> LoopbackServer::requests() const {

@@ -60,11 +60,20 @@ public:
     void reply(const std::string& path, int status, std::string body, std::string contentType = "text/plain");
     void stall(const std::string& path);
     void handle(const std::string& path, Handler handler);
+    // From now on every request is recorded at once but answered only when answerNext()
+    // grants it its turn (or at stop()), so a test sees the request in flight for as long
+    // as it wants, however fast the machine answers.
+    void holdAnswers();
+    // Lets one held request be answered (when none waits, the next one to come).
+    void answerNext();
 
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;
     // Waits up to `seconds` of wall time until at least n requests arrived.
-    bool waitForRequests(size_t n, double seconds = 5) const;
+    bool waitForRequests(size_t n, double seconds = kWaitSeconds) const;
+    // The bound on every wait for another thread: generous, as a loaded machine may take
+    // seconds for what takes a millisecond when it is idle.
+    static constexpr double kWaitSeconds = 60;
 
     // Releases stalled requests, stops listening and joins the threads. Idempotent.
     void stop();
@@ -84,6 +93,9 @@ private:
     std::map<std::string, CannedReply> replies_;
     std::map<std::string, Handler> handlers_;
     bool stopping_ = false;
+    bool holding_ = false;
+    size_t answersGranted_ = 0;  // with holding_: turns given by answerNext()
+    size_t answersTaken_ = 0;    // turns used by held requests
 };
 
 }  // namespace colony::test

@@ -23,7 +23,10 @@ protected:
     void seconds(float s, float dt = engine::Host::kDefaultDelta);
     // Steps frames, with a short real-time pause each, until cond holds; false once
     // `wallSeconds` of real time passed without it (for answers from other threads).
-    bool pumpUntil(const std::function<bool()>& cond, double wallSeconds = 5);
+    bool pumpUntil(const std::function<bool()>& cond, double wallSeconds = kWaitSeconds);
+    // The bound on every wait for another thread (a server, the writer, a work queue):
+    // generous, as a loaded machine may take seconds for what takes a millisecond idle.
+    static constexpr double kWaitSeconds = 60;
     // Root of the repository (for content under test).
     static std::string sourceDir();
 

@@ -35,7 +35,7 @@ protected:
     }
     // Starts a batch; steps frames (with a little wall time for the transport) until its
     // callback ran or `wallSeconds` passed. Tracks the largest number in flight.
-    void run(std::vector<std::string> names, double wallSeconds = 10) {
+    void run(std::vector<std::string> names, double wallSeconds = kWaitSeconds) {
         auto* d = host->createObject("PreloadAllResource")->addComponent<LimitCountDownloader>();
         downloader = d;
         d->StartDownlod(std::move(names), [this] { ++batchDone; });

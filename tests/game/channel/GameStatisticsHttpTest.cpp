@@ -33,6 +33,8 @@ protected:
         MavWebRequest::Init();
         net::Settings::current().hosts[MavSettings::STATISTICS_HOST] = server.base();
         server.reply(kPath, 200, "ok");
+        // A batch stays in flight until the test lets the server answer it (answered()).
+        server.holdAnswers();
     }
     void TearDown() override {
         server.stop();
@@ -53,7 +55,8 @@ protected:
 
     // Frames of no time until cond holds (answers come from the server's threads).
     bool settle(const std::function<bool()>& cond) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(LoopbackServer::kWaitSeconds);
         while (!cond()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             host->step(0);
@@ -61,7 +64,9 @@ protected:
         }
         return true;
     }
+    // Lets the server answer the batch in flight and waits until the answer is handled.
     bool answered() {
+        server.answerNext();
         return settle([] { return S::inFlightCount() == 0; });
     }
 
@@ -236,7 +241,7 @@ TEST_F(GameStatisticsHttpTest, AFailingServiceIsTriedAgainAfterDoublingWaits) {
         EXPECT_EQ(S::inFlightCount(), 0u);
         EXPECT_EQ(server.requests().size(), tries);
         seconds(0.1f);
-        // The retry went out; its answer may already be back within those frames.
+        EXPECT_EQ(S::inFlightCount(), 1 + 11 * tries) << "the retry carries every waiting row";
         ASSERT_TRUE(server.waitForRequests(++tries));
         ASSERT_TRUE(answered());
     }

@@ -50,7 +50,8 @@ TEST_F(InProcessStartupTest, DemoChannelAnswersTheStartUpRequests) {
     bool ready = false;
     mgrSdk::setVersion();
     mgrSdk::waitForStartup([&] { ready = true; });
-    ASSERT_TRUE(runUntil([&] { return ready; }, 20)) << log->dump();
+    // The remote configuration answers from another thread.
+    ASSERT_TRUE(pumpUntil([&] { return ready; })) << log->dump();
     EXPECT_TRUE(mgrSdk::isChnResult);
     EXPECT_EQ(mgrSdk::channelInfoWait(), mgrSdk::WaitState::Done);
     EXPECT_FALSE(log->contains(engine::LogLevel::Warning, "can't find callback")) << log->dump();
@@ -74,7 +75,7 @@ TEST_F(InProcessStartupTest, ConfirmedTesterTurnsTheGamesWhiteUserFlagOn) {
     server.reply("/checkwhiteuser", 200, R"({"code": 1, "msg": "ok"})");
     MavGoldFingerManager::verifyWhiteUser();  // the device uuid is asked again
     // The reply comes from the loopback server on another thread: wait on the wall clock.
-    ASSERT_TRUE(pumpUntil([] { return mgrSdk::isWhiteUser; }, 5)) << log->dump();
+    ASSERT_TRUE(pumpUntil([] { return mgrSdk::isWhiteUser; })) << log->dump();
     auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_EQ(reqs[1].query[1], (std::pair<std::string, std::string>{"userId", MavUserDevice::uuid()}));

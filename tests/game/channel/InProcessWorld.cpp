@@ -24,7 +24,7 @@ void InProcessWorld::startChannel(const std::string& tables, const std::string& 
     mgrSdk::setVersion();
     mgrSdk::waitForStartup([&] { ready = true; });
     // The remote configuration answers from another thread.
-    ASSERT_TRUE(pumpUntil([&] { return ready; }, 20)) << log->dump();
+    ASSERT_TRUE(pumpUntil([&] { return ready; })) << log->dump();
 }
 
 bool InProcessWorld::until(const std::function<bool()>& done, float limit) {

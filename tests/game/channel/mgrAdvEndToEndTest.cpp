@@ -67,7 +67,8 @@ TEST_F(AdPointRoad, AdPointPlaysThroughTheSlotManager) {
 
     ASSERT_TRUE(mgrAdv::dispatchAdv("v_e2e", "reward_x"));
     EXPECT_EQ(mgrAdv::refillHoldCount(), 1);
-    ASSERT_TRUE(until([&] { return video->playCalls == 1; }, 5)) << log->dump();
+    // The slot's schemes come from the loopback service on another thread.
+    ASSERT_TRUE(pumpUntil([&] { return video->playCalls == 1; })) << log->dump();
     EXPECT_EQ(video->lastPlayData["advId"], "slot_1");
     video->reportShow();
     video->reportClose(1);

@@ -10,13 +10,6 @@
 
 namespace colony::test {
 
-void ManagerWorld::withTables(const std::string& json) {
-    if (tables_.is_null()) tables_ = nlohmann::ordered_json::parse(defaultTables());
-    const auto added = nlohmann::ordered_json::parse(json);
-    for (const auto& [k, v] : added.items()) tables_[k] = v;
-    db::_allDbs = db::AllDbType::parse(tables_.dump());
-}
-
 void ManagerWorld::start(std::function<void(engine::GameObject*)> addManagers, bool withGame) {
     add_ = std::move(addManagers);
     withGame_ = withGame;

@@ -19,9 +19,6 @@ protected:
         std::any payload;
     };
 
-    // The tables loaded so far (at first the defaults) with `json`'s tables added; a
-    // table of the same name replaces the earlier one.
-    void withTables(const std::string& json);
     // Adds the managers the test needs after the inventory (and mgrGame) and lets them
     // start; `restartAll` repeats the same after a restart `secondsLater`.
     void start(std::function<void(engine::GameObject*)> addManagers, bool withGame = false);
@@ -46,7 +43,6 @@ protected:
     std::vector<Event> events;
 
 private:
-    nlohmann::ordered_json tables_;  // rows keep the order they are written in
     std::function<void(engine::GameObject*)> add_;
     bool withGame_ = false;
     std::vector<std::string> sounds_;

@@ -47,7 +47,21 @@ void StateWorld::SetUp() {
     ASSERT_TRUE(ok);
 }
 
-void StateWorld::loadTables(const std::string& json) { db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(json)); }
+void StateWorld::loadTables(const std::string& json) {
+    tables_ = nlohmann::ordered_json::parse(json);
+    db::_allDbs = db::AllDbType::fromJson(engine::Json::parse(json));
+}
+
+void StateWorld::withTables(const std::string& json) {
+    const auto added = nlohmann::ordered_json::parse(json);
+    for (const auto& [k, v] : added.items()) tables_[k] = v;
+    db::_allDbs = db::AllDbType::parse(tables_.dump());
+}
+
+void StateWorld::patchTables(const std::string& json) {
+    tables_.merge_patch(nlohmann::ordered_json::parse(json));
+    db::_allDbs = db::AllDbType::parse(tables_.dump());
+}
 
 engine::GameObject* StateWorld::mainObject() {
     if (!main_ || !main_->alive()) {

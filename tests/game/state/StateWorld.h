@@ -4,6 +4,8 @@
 // components and starts fresh ones on the same save record, later on the wall clock.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/Main.h"
 #include "framework/config/db.h"
 #include "framework/save/FileRecord.h"
@@ -22,6 +24,13 @@ protected:
     void SetUp() override;
     // Replaces the tables.
     void loadTables(const std::string& json);
+    // The tables loaded so far (at first the defaults) with `json`'s tables added; a table
+    // of the same name replaces the earlier one.
+    void withTables(const std::string& json);
+    // The tables loaded so far with `json` merged in (a JSON merge patch): the rows and
+    // columns it gives are set, the others kept, a null removes. Fixtures built on one
+    // another add only the rows they need this way.
+    void patchTables(const std::string& json);
     // Makes the entry object with Main (once) and returns it.
     engine::GameObject* mainObject();
     // Adds mItem and mAutoIncreaseItem (and mgrGame when asked) and runs one frame so
@@ -34,6 +43,9 @@ protected:
     static int64_t now();
 
     engine::GameObject* main_ = nullptr;
+
+private:
+    nlohmann::ordered_json tables_;  // rows keep the order they are written in
 };
 
 }  // namespace colony::test

@@ -1,6 +1,3 @@
-#include <chrono>
-#include <thread>
-
 #include "UiGameWorld.h"
 #include "framework/config/tez_db.h"
 #include "framework/core/BASE_MSG.h"
@@ -16,6 +13,8 @@
 #include "game/ui/dialogs/PanelLoading.h"
 #include "game/ui/dialogs/PanelPrivacy.h"
 #include "game/ui/dialogs/PanelPrivacyTip.h"
+#include "platform/engine/MainThread.h"
+#include "platform/net/Http.h"
 #include "platform/net/Settings.h"
 #include "support/LoopbackServer.h"
 
@@ -176,12 +175,11 @@ TEST_F(StartupPanels, ThePolicyViewerReplacesTheBuiltInTextWithTheFetchedOne) {
                  "application/json");
     server.reply(PanelPrivacyTip::USER_AGREEMENT_PATH, 500, "boom");
     net::Settings::current().hosts[PanelPrivacyTip::POLICY_SERVICE] = server.base();
+    // Until the n-th request reached the server and its answer was handed to the panel.
     auto waitReply = [&](size_t n) {
         EXPECT_TRUE(server.waitForRequests(n));
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            frames(1);
-        }
+        EXPECT_TRUE(pumpUntil([] { return net::Http::inFlight() == 0 && engine::MainThread::pending() == 0; }));
+        frames(1);
     };
 
     PanelPrivacyTip* tip = Director::openPanel<PanelPrivacyTip>();

@@ -3,28 +3,19 @@
 namespace colony::test {
 
 namespace {
-const char* kHelperTables = R"({
+// Added to the rooms world's tables: the helper roles that walk and their levels.
+const char* kHelperRows = R"({
   "role_db": {
-    "1001": {"id": "1001", "roleType": 1, "propertyRatio": 1},
-    "2001": {"id": "2001", "roleType": 2, "propertyRatio": 1.5},
-    "2101": {"id": "2101", "roleType": 2, "propertyRatio": 1},
-    "2201": {"id": "2201", "roleType": 3, "propertyRatio": 1},
-    "2401": {"id": "2401", "roleType": 4, "propertyRatio": 1},
+    "2101": {"prefab": null},
     "2311": {"id": "2311", "roleType": 6, "propertyRatio": 1},
     "2999": {"id": "2999", "roleType": 9, "propertyRatio": 1},
-    "3001": {"id": "3001", "roleType": 5, "propertyRatio": 1, "deadFoodCount": 2, "dissectionPercent": 40},
-    "5001": {"id": "5001", "roleType": 5, "propertyRatio": 2}
+    "3001": {"id": "3001", "roleType": 5, "propertyRatio": 1, "deadFoodCount": 2, "dissectionPercent": 40}
   },
   "role_type_level_db": {
-    "10": {"id": "10", "roleType": 1, "level": 0, "propertyHp": 100, "propertyCarryCount": 10,
-           "propertyMoveSpeed": 3, "propertyFightSpeed": 2, "propertyFightAttack": 10, "propertyDigAttack": 4},
-    "20": {"id": "20", "roleType": 2, "level": 0, "propertyHp": 10, "propertyCarryCount": 3, "propertyMoveSpeed": 2},
-    "30": {"id": "30", "roleType": 3, "level": 0, "propertyHp": 10, "propertyCarryCount": 2, "propertyDigAttack": 20,
-           "propertyMoveSpeed": 2},
-    "40": {"id": "40", "roleType": 4, "level": 0, "propertyHp": 10, "propertyCarryCount": 3, "propertyMoveSpeed": 2,
-           "propertyFightSpeed": 2, "propertyFightAttack": 10},
+    "20": {"propertyMoveSpeed": 2},
+    "30": {"propertyCarryCount": 2, "propertyDigAttack": 20, "propertyMoveSpeed": 2},
+    "40": {"propertyMoveSpeed": 2, "propertyFightSpeed": 2, "propertyFightAttack": 10},
     "60": {"id": "60", "roleType": 6, "level": 0, "propertyHp": 10, "propertyCarryCount": 3, "propertyMoveSpeed": 2},
-    "50": {"id": "50", "roleType": 5, "level": 0, "roleId": "5001", "propertyHp": 25},
     "51": {"id": "51", "roleType": 5, "level": 0, "roleId": "3001", "propertyHp": 25, "propertyMoveSpeed": 0}
   }
 })";
@@ -32,7 +23,7 @@ const char* kHelperTables = R"({
 
 void HelperAntsWorld::SetUp() {
     RoomsWorld::SetUp();
-    withTables(kHelperTables);
+    patchTables(kHelperRows);
 }
 
 nlohmann::json HelperAntsWorld::antTemplate(const char* script, bool badge) {
@@ -58,9 +49,7 @@ nlohmann::json HelperAntsWorld::antTemplate(const char* script, bool badge) {
 }
 
 void HelperAntsWorld::withFightSpeed(float speed) {
-    auto t = nlohmann::json::parse(kHelperTables);
-    t["role_type_level_db"]["40"]["propertyFightSpeed"] = speed;
-    withTables(t.dump());
+    patchTables(nlohmann::json{{"role_type_level_db", {{"40", {{"propertyFightSpeed", speed}}}}}}.dump());
 }
 
 trashCanScript* HelperAntsWorld::makeTrashCan(engine::Vector3 at) {

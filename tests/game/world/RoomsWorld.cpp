@@ -9,32 +9,25 @@
 namespace colony::test {
 
 namespace {
-const char* kRoomTables = R"({
+// Added to the actor world's tables: dig values, the dig and fight ants' roles and levels, and
+// the rooms (their table replaced as a whole).
+const char* kRoomRows = R"({
   "item_db": {
-    "1": {"id": "1", "initCount": 10, "type": 1},
-    "2": {"id": "2", "initCount": 100, "type": 1},
-    "511": {"id": "511", "initCount": 1, "type": 5},
-    "512": {"id": "512", "initCount": 1, "type": 5},
     "551": {"id": "551", "initCount": 0, "type": 5},
     "552": {"id": "552", "initCount": 0, "type": 5},
-    "553": {"id": "553", "initCount": 0, "type": 5},
-    "554": {"id": "554", "initCount": 0, "type": 5}
+    "553": {"id": "553", "initCount": 0, "type": 5}
   },
   "role_db": {
-    "1001": {"id": "1001", "roleType": 1, "propertyRatio": 1},
-    "2001": {"id": "2001", "roleType": 2, "propertyRatio": 1.5},
     "2201": {"id": "2201", "roleType": 3, "propertyRatio": 1},
-    "2401": {"id": "2401", "roleType": 4, "propertyRatio": 1},
-    "5001": {"id": "5001", "roleType": 5, "propertyRatio": 2}
+    "2401": {"id": "2401", "roleType": 4, "propertyRatio": 1}
   },
   "role_type_level_db": {
-    "10": {"id": "10", "roleType": 1, "level": 0, "propertyHp": 100, "propertyCarryCount": 10,
-           "propertyMoveSpeed": 3, "propertyFightSpeed": 2, "propertyFightAttack": 10, "propertyDigAttack": 4},
-    "20": {"id": "20", "roleType": 2, "level": 0, "propertyHp": 10, "propertyCarryCount": 3},
+    "10": {"propertyCarryCount": 10, "propertyDigAttack": 4},
     "30": {"id": "30", "roleType": 3, "level": 0, "propertyHp": 10, "propertyCarryCount": 10, "propertyDigAttack": 4},
-    "40": {"id": "40", "roleType": 4, "level": 0, "propertyHp": 10, "propertyCarryCount": 3, "propertyDigAttack": 0},
-    "50": {"id": "50", "roleType": 5, "level": 0, "roleId": "5001", "propertyHp": 25}
-  },
+    "40": {"id": "40", "roleType": 4, "level": 0, "propertyHp": 10, "propertyCarryCount": 3, "propertyDigAttack": 0}
+  }
+})";
+const char* kRooms = R"({
   "building_db": {
     "8001": {"id": "8001", "buildingType": 24, "costMoney": 3, "buildCostTime": 5,
              "prefab": "Assets/Game/res/prefab/building/test_room.prefab"},
@@ -50,7 +43,8 @@ const char* kRoomTables = R"({
 
 void RoomsWorld::SetUp() {
     ActorWorld::SetUp();
-    withTables(kRoomTables);
+    patchTables(kRoomRows);
+    withTables(kRooms);
 }
 
 carryUnlockAreaScript* RoomsWorld::makeArea(int32_t buildingId, bool cameraGuide, engine::Vector3 pos) {

@@ -60,7 +60,9 @@ struct Writer : World {
         }
     };
     static bool waitUntilNothingPending() {
-        for (int i = 0; i < 5000 && FileWriter::pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
+        while (FileWriter::pending() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return FileWriter::pending() == 0;
     }
 };

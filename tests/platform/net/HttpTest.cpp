@@ -25,7 +25,7 @@ protected:
             insideFrame = host->inFrame();
             got = r;
         });
-        EXPECT_TRUE(pumpUntil([&] { return got.has_value(); }, 10));
+        EXPECT_TRUE(pumpUntil([&] { return got.has_value(); }));
         return got.value_or(net::Response{});
     }
 
@@ -114,7 +114,8 @@ TEST_F(HttpTest, StalledServerTimesOut) {
     double took = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(res.error, "timeout");
     EXPECT_GE(took, 0.29);
-    EXPECT_LT(took, 3.0);
+    // Well below the 15 s default, so the setting is what ended it, with room for a loaded machine.
+    EXPECT_LT(took, 10.0);
 }
 
 TEST_F(HttpTest, TrickleSlowerThanTheLimitTimesOut) {

@@ -30,18 +30,10 @@ class OfferDialogs : public UiGameWorld {
 protected:
     void SetUp() override {
         UiGameWorld::SetUp();
-        tables_ = nlohmann::json::parse(defaultTables());
-        tables_["item_db"]["2"]["icon"] = "ui://itemGot/coin";
-        tables_["item_db"]["2"]["iconHd"] = "ui://itemGot/coin_hd";
-        tables_["item_db"]["1"]["icon"] = "ui://itemGot/diamond";
-        loadTables(tables_.dump());
+        patchTables(R"({"item_db": {"2": {"icon": "ui://itemGot/coin", "iconHd": "ui://itemGot/coin_hd"},
+                                    "1": {"icon": "ui://itemGot/diamond"}}})");
         startInventory();
         for (const char* p : {"speedall", "offlineReward", "itemGot", "main", "supoort"}) addContentPackage(p);
-    }
-    // Merges rows into the loaded tables (a JSON merge patch).
-    void patchTables(const char* json) {
-        tables_.merge_patch(nlohmann::json::parse(json));
-        loadTables(tables_.dump());
     }
     // Makes these sound ids audible: a sound_db row and a cached clip named by the id for
     // each, and the sound manager; soundsHeard() lists the clips played since.
@@ -107,8 +99,6 @@ protected:
     }
 
     std::vector<std::pair<std::string, std::string>> heard;
-
-    nlohmann::json tables_;
 };
 
 }  // namespace colony::test

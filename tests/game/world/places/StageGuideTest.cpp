@@ -2,7 +2,7 @@
 // counters, the arrow's hiding rules, the end of the chain) and the ground arrow trail.
 #include <gtest/gtest.h>
 
-#include "ActorWorld.h"
+#include "game/world/ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "game/state/mgrGame.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "RoomsWorld.h"
+#include "game/world/RoomsWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/res/ResLoader.h"

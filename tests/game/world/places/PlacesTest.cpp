@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ActorWorld.h"
+#include "game/world/ActorWorld.h"
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/res/ResLoader.h"

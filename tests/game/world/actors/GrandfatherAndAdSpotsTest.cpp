@@ -3,7 +3,7 @@
 // emoji.
 #include <gtest/gtest.h>
 
-#include "ActorWorld.h"
+#include "game/world/ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/res/ResLoader.h"

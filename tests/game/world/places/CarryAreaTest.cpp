@@ -2,7 +2,7 @@
 // pay-to-build spot and its price display.
 #include <gtest/gtest.h>
 
-#include "RoomsWorld.h"
+#include "game/world/RoomsWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrFoodStoreBuilding.h"

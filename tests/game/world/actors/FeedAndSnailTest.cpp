@@ -2,7 +2,7 @@
 // queen's drop spot.
 #include <gtest/gtest.h>
 
-#include "HelperAntsWorld.h"
+#include "game/world/HelperAntsWorld.h"
 #include "framework/core/Tools.h"
 #include "game/state/constants/ASSISTANT_STEP.h"
 #include "game/state/mgrFoodStoreBuilding.h"

@@ -3,7 +3,7 @@
 // the clip choice, items "512"/"511", send-home and the delayed callback.
 #include <gtest/gtest.h>
 
-#include "ActorWorld.h"
+#include "game/world/ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Pool.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "StageWorld.h"
+#include "game/world/StageWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "platform/engine/Template.h"

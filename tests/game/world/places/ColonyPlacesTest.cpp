@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ActorWorld.h"
+#include "game/world/ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/res/ResLoader.h"

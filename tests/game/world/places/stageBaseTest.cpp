@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "StageWorld.h"
+#include "game/world/StageWorld.h"
 #include "framework/Main.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"

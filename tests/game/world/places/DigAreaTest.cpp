@@ -5,7 +5,7 @@
 
 #include <typeindex>
 
-#include "RoomsWorld.h"
+#include "game/world/RoomsWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/Tools.h"
 #include "framework/view/Director.h"

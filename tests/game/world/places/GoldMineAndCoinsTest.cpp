@@ -3,7 +3,7 @@
 // pick-up and the character controller's solid contact with a coin.
 #include <gtest/gtest.h>
 
-#include "ActorWorld.h"
+#include "game/world/ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Pool.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "HelperAntsWorld.h"
+#include "game/world/HelperAntsWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/core/Tools.h"

@@ -29,9 +29,11 @@ protected:
         script = ScriptPlayer{};
         timeline = GameTimeline{};
     }
-    int errorLines() const {
+    // Error lines about writes that failed.
+    int writeErrors() const {
         int n = 0;
-        for (const auto& l : log->lines()) n += l.level == engine::LogLevel::Error;
+        for (const auto& l : log->lines())
+            n += l.level == engine::LogLevel::Error && l.text.find("cannot write") != std::string::npos;
         return n;
     }
 };
@@ -59,7 +61,7 @@ TEST_F(SaveWriteFailure, ALastWriteThatFailsIsReportedWithItsReasonAndTheAgeTheD
     EXPECT_NE(last.reason.find("No space left on device"), std::string::npos) << last.reason;
     EXPECT_EQ(last.ageOnDisk, written) << "the disk still holds the record written before";
     EXPECT_GE(last.ageInMemory, *written + 60);
-    EXPECT_LE(errorLines(), 3) << "a line per writer when its failures start, not one per try\n" << log->dump();
+    EXPECT_EQ(writeErrors(), 2) << "the store's and the record's line when their failures start, not one per try";
     for (const auto& e : fs::directory_iterator(persistentDir + "/run/persistent"))
         EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
 

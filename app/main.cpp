@@ -32,6 +32,8 @@ namespace {
 constexpr const char* kWorkDir = "build/run";
 // Longest run --seconds accepts: one day of game time.
 constexpr double kMaxSeconds = 86400;
+// The exit code of a run whose last write did not reach the disk.
+constexpr int kExitNotSaved = 3;
 
 void usage(FILE* out) {
     std::fprintf(out,
@@ -45,6 +47,20 @@ void usage(FILE* out) {
                  "  --fresh         starts from an empty save record\n"
                  "  --record FILE   starts from a copy of a prepared save record\n"
                  "  --dump-ui       prints the UI tree at the end of the run\n");
+}
+
+// Digits with an optional fraction ("10", "2.5", ".5"): no sign, blanks, exponent or hex.
+bool isDecimal(const char* text) {
+    size_t digits = 0, points = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p >= '0' && *p <= '9')
+            ++digits;
+        else if (*p == '.' && ++points == 1)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
 }
 
 void printEvent(const GameBoot::Event& e) {
@@ -81,10 +97,9 @@ int main(int argc, char** argv) {
         if (a == "--content") {
             content = argv[++i];
         } else if (a == "--seconds") {
-            char* end = nullptr;
             const char* text = argv[++i];
-            seconds = std::strtod(text, &end);
-            if (end == text || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) {
+            seconds = isDecimal(text) ? std::strtod(text, nullptr) : -1;
+            if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) {
                 std::fprintf(stderr, "colony: --seconds takes a number from 0 to %.0f, got '%s'\n", kMaxSeconds, text);
                 return 2;
             }
@@ -134,10 +149,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "colony: content folder '%s' not found\n", content.c_str());
         return 2;
     }
-    if (!GameBoot::prepare(content, kWorkDir, &error)) {
-        std::fprintf(stderr, "colony: %s\n", error.c_str());
-        return 2;
-    }
     engine::Screen::setOrientation(engine::ScreenOrientation::Portrait);
     // Only errors of the engine log; the start-up events are printed below. Errors of the
     // start-up are held until it got past loading the content, so that content which
@@ -157,14 +168,23 @@ int main(int argc, char** argv) {
         else
             std::fprintf(stderr, "error: %s\n", line.text.c_str());
     });
+    if (!GameBoot::useFolders(content, kWorkDir, &error)) {
+        std::fprintf(stderr, "colony: %s\n", error.c_str());
+        return 2;
+    }
+    // The chosen record is on the disk before anything else runs, so that a run stopped
+    // early leaves it for the next start.
+    if (fresh || recordText) GameBoot::useRecord(recordText);
+    if (!GameBoot::pack(&error)) {
+        std::fprintf(stderr, "colony: %s\n", error.c_str());
+        return 2;
+    }
     // The first held error that says more than the stop message itself.
     auto cause = [](const std::string& stop) {
         for (const auto& text : heldErrors)
             if (text != stop) return " (" + engine::cutForLog(text, 300) + ")";
         return std::string();
     };
-
-    if (fresh || recordText) GameBoot::useRecord(recordText);
 
     // Save record and store writes reach the disk on the file writer's thread; leaving main
     // waits for the last of them (the guard ends after the host).
@@ -219,11 +239,23 @@ int main(int argc, char** argv) {
     std::printf("rooms unlocked: %s\n", GameTimeline::roomsUnlocked().c_str());
     std::printf("guide row: %s\n", GameTimeline::guideRow().c_str());
     std::printf("ant stack: %s\n", GameTimeline::antStack().c_str());
-    std::printf("save record: %s (%s, age %lld)\n", GameBoot::saveRecordLocation().c_str(),
-                !FileRecord::record ? "not loaded" : FileRecord::isNewRecord ? "new" : "reused",
-                static_cast<long long>(FileRecord::getLocalAge()));
+    const GameBoot::LastWrite last = GameBoot::lastWrite();
+    const char* origin = !FileRecord::record ? "not loaded" : FileRecord::isNewRecord ? "new" : "reused";
+    const std::string onDisk = last.ageOnDisk ? "age " + std::to_string(*last.ageOnDisk) : std::string("no record");
+    if (last.written)
+        std::printf("save record: %s (%s, age %lld)\n", GameBoot::saveRecordLocation().c_str(), origin,
+                    static_cast<long long>(last.ageInMemory));
+    else
+        std::printf("save record: %s (%s, age %lld in memory) NOT WRITTEN: %s; the disk holds %s\n",
+                    GameBoot::saveRecordLocation().c_str(), origin, static_cast<long long>(last.ageInMemory),
+                    last.reason.c_str(), onDisk.c_str());
     bool handedOver = GameBoot::handoverFrame().has_value();
     net::Http::shutdown();
+    if (!last.written) {
+        std::fprintf(stderr, "colony: the last write of the save record failed (%s); the disk holds %s, not age %lld\n",
+                     last.reason.c_str(), onDisk.c_str(), static_cast<long long>(last.ageInMemory));
+        return kExitNotSaved;
+    }
     if (!handedOver) {
         std::fprintf(stderr, "colony: start-up did not reach WAIT_LOADING_CLOSE within %.1f s\n", seconds);
         return 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/helpers/BezierUtil.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Screen.h"
@@ -15,6 +16,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+// worldToKevPos logs the missing main camera once per run.
+bool warnedNoMainCamera = false;
+
 const bool kReset = engine::StaticReset::add("ToolsUI", [] { ToolsUI::reset(); });
 
 engine::Routine captureRoutine(engine::Ref<ui::Node> node, float scale, ToolsUI::TextureCallback callback) {
@@ -34,7 +38,10 @@ engine::Routine captureRoutine(engine::Ref<ui::Node> node, float scale, ToolsUI:
 }
 }  // namespace
 
-void ToolsUI::reset() { routineHost = nullptr; }
+void ToolsUI::reset() {
+    routineHost = nullptr;
+    warnedNoMainCamera = false;
+}
 
 Vector2 ToolsUI::stageCenter() {
     const auto& root = ui::Root::inst();
@@ -142,7 +149,13 @@ Vector3 ToolsUI::worldToUIScreenPoint(Vector3 worldPos, const engine::Camera* ca
 }
 
 Vector2 ToolsUI::worldToKevPos(Vector3 worldPos) {
-    Vector3 p = worldToUIScreenPoint(worldPos, engine::Camera::main());
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera && !warnedNoMainCamera) {
+        warnedNoMainCamera = true;
+        engine::Log::warning("ToolsUI.worldToKevPos: no camera is tagged \"MainCamera\"; world points are placed at the "
+                             "screen's corner");
+    }
+    Vector3 p = worldToUIScreenPoint(worldPos, camera);
     const auto& root = ui::Root::inst();
     float sx = root.scaleX() == 0 ? 1 : root.scaleX();
     float sy = root.scaleY() == 0 ? 1 : root.scaleY();

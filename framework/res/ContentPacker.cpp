@@ -248,8 +248,9 @@ std::optional<std::vector<PackedBundle>> ContentPacker::write(const std::string&
         b.md5 = MavTools::MD5(bytes);
         b.fileName = name + AppConst::ResourceNameSplit + b.md5;
         b.assetCount = entries.size();
-        if (!engine::Files::writeAtomic(engine::Files::join(outDir, b.fileName), bytes))
-            return fail("cannot write " + b.fileName);
+        const std::string file = engine::Files::join(outDir, b.fileName);
+        if (!engine::Files::writeAtomic(file, bytes))
+            return fail("cannot write " + b.fileName + ": " + engine::Files::writeFailure(file).value_or(""));
         fileOf[name] = b.fileName;
         packed.push_back(std::move(b));
     }
@@ -269,9 +270,10 @@ std::optional<std::vector<PackedBundle>> ContentPacker::write(const std::string&
                                {"path", AssetBundle::kManifestAssetName},
                                {"type", engine::assetKindName(engine::AssetKind::Manifest)},
                                {"json", {{"bundles", bundles}}}};
-    if (!engine::Files::writeAtomic(engine::Files::join(outDir, AppConst::PublishAssetDirName),
-                                    bundleBytes(AppConst::PublishAssetDirName, {manifest})))
-        return fail(std::string("cannot write ") + AppConst::PublishAssetDirName);
+    const std::string manifestFile = engine::Files::join(outDir, AppConst::PublishAssetDirName);
+    if (!engine::Files::writeAtomic(manifestFile, bundleBytes(AppConst::PublishAssetDirName, {manifest})))
+        return fail(std::string("cannot write ") + AppConst::PublishAssetDirName + ": " +
+                    engine::Files::writeFailure(manifestFile).value_or(""));
 
     // Files of these bundles with another digest are left from earlier packs.
     for (const auto& it : fs::directory_iterator(outDir, ec)) {

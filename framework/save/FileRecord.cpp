@@ -14,6 +14,7 @@
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/WriteRetry.h"
 #include "platform/ui/TimerService.h"
 #include "sdk/core/MavSdkMiddleware.h"
 
@@ -29,6 +30,11 @@ double realNow() { return engine::Time::unscaledTime(); }
 uint64_t g_writes = 0;
 // Set while the timer step writes.
 bool g_timerWrite = false;
+
+engine::WriteRetry& retry() {
+    static engine::WriteRetry r("[FileRecord]");
+    return r;
+}
 
 std::optional<int64_t> parseInt(const std::string& s) {
     int64_t v = 0;
@@ -263,6 +269,8 @@ bool FileRecord::tryWrite(bool whateverTheGap) {
         return false;
     }
     if (!whateverTheGap && now < *lastSaveRealTime_ + static_cast<double>(SAVE_SEC_GAP)) return false;
+    // After a failure the next try waits its gap too (the runner's exit does not).
+    if (!whateverTheGap && !retry().due()) return false;
     // While the file writer's thread runs, the text is made and written there from a copy of
     // the record, and the result comes back on the main thread, where a failed write marks
     // the record again; otherwise all of it happens before the write call returns.
@@ -294,16 +302,13 @@ bool FileRecord::tryWrite(bool whateverTheGap) {
             engine::Log::warning("[FileRecord] a value holds invalid UTF-8; it is written with the bad bytes replaced");
         warnedUtf8_ = warnedUtf8_ || pass->replaced;
         if (!written) {
-            // Marked again, so the next step tries again; one line per run of failures.
+            // Marked again; the next try waits out the retry gap.
             bNeedFlush = bNeedFlush || wasMarked;
             if (write == g_writes) lastSaveRealTime_ = before;
-            if (!writeFailing_)
-                engine::Log::error("[FileRecord] the record could not be written; it stays marked and is written again");
-            writeFailing_ = true;
+            retry().failed("the record " + RECORD_DATA_FILE, "the storage did not write it");
             return;
         }
-        if (writeFailing_) engine::Log::info("[FileRecord] the record was written again");
-        writeFailing_ = false;
+        retry().written("the record " + RECORD_DATA_FILE);
         lastSaveTime = localSecond();
         if (pass->made) _lastLocalWriteRecordStr = std::move(pass->text);
         // A timer step pushes what it wrote; a write finished later pushes when it is done.
@@ -323,6 +328,8 @@ void FileRecord::writeMarkedNow() {
 }
 
 void FileRecord::markFlush() { bNeedFlush = true; }
+
+bool FileRecord::writeFailing() { return retry().failing(); }
 
 void FileRecord::onTimer() {
     if (!record) return;
@@ -372,6 +379,6 @@ void FileRecord::reset() {
     lastSaveRealTime_.reset();
     lastCloudRealTime_.reset();
     timerStarted_ = false;
-    writeFailing_ = false;
+    retry().reset();
     warnedUtf8_ = false;
 }

@@ -5,8 +5,9 @@
 // first write of a run at least one second after the first change) and, where the channel
 // and the remote configuration allow it, pushes the last written text to the channel's
 // cloud storage at most once a minute. Nothing else writes the file, but for the runner's
-// exit (writeMarkedNow). A write that fails leaves the record marked, so the next timer step
-// writes it again.
+// exit (writeMarkedNow). A write that fails leaves the record marked; the timer tries again
+// after the growing gaps of engine::WriteRetry (monotonic clock), logging one line when the
+// failures start and one when the record is written again.
 //
 // The gaps are measured in real elapsed time (engine real time), so a local clock moved
 // back never holds writes or pushes back.
@@ -94,6 +95,8 @@ public:
     // loaded or writing is off.
     static void writeMarkedNow();
     static void markFlush();
+    // The last write of the record failed and none worked since.
+    static bool writeFailing();
     static void trySaveCloudStorage(bool bImmediately);
 
     // The record as the JSON text of its file.
@@ -114,7 +117,6 @@ private:
     static inline std::optional<double> lastSaveRealTime_;
     static inline std::optional<double> lastCloudRealTime_;
     static inline bool timerStarted_ = false;
-    static inline bool writeFailing_ = false;
     static inline bool warnedUtf8_ = false;
     static inline uint64_t generation_ = 0;
 };

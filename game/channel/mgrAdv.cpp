@@ -7,8 +7,11 @@
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/save/FileRecord.h"
+#include "framework/save/RecordPart.h"
 #include "game/channel/SdkBridge.h"
+#include "game/state/ManagerBase.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 
 namespace {
@@ -36,7 +39,7 @@ void readLists(const std::set<std::string>& names, ListMap& into) {
             if (auto list = tezIntList(name)) into[name] = std::move(*list);
         } catch (const std::exception& e) {
             engine::Log::error("error tezKey:" + name);
-            engine::Log::error(e.what());
+            engine::Log::error(engine::cutForLog(e.what()));
         }
     }
 }
@@ -71,16 +74,10 @@ void mgrAdv::loadRecord() {
     auto text = FileRecord::getData(KEY_ADV_DATA);
     if (!text || text->empty()) return;
     try {
-        auto j = engine::Json::parse(*text);
-        std::map<std::string, int32_t> counts;
-        if (!engine::FieldTraits<std::map<std::string, int32_t>>::fromJson(j, counts, {}))
-            throw std::runtime_error("not an object of whole counts");
-        advData = std::move(counts);
+        advData = RecordJson::read<std::map<std::string, int32_t>>(*text);
     } catch (const std::exception& e) {
         // The lifetime counts would silently restart; keep the text for a later look.
-        engine::Log::error(std::string("mgrAdv: \"") + KEY_ADV_DATA + "\" does not parse, kept as \"" +
-                           KEY_ADV_DATA_BAD + "\": " + e.what());
-        if (FileRecord::getData(KEY_ADV_DATA_BAD) != text) FileRecord::setData(KEY_ADV_DATA_BAD, *text);
+        RecordPart::keepDamaged(std::string("mgrAdv: \"") + KEY_ADV_DATA + "\" does not parse: ", KEY_ADV_DATA, *text, e.what());
         advData.clear();
     }
 }

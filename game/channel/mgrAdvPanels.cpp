@@ -13,6 +13,7 @@
 #include "game/ui/dialogs/PanelLocalBanner.h"
 #include "game/ui/dialogs/PanelLocalInterstitial.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void mgrAdv::onNativeAdvClick(const std::string& advName, AdvUserData* userData)
 void mgrAdv::openNativeAdvResult(const SdkStruct::R_openNativeAdvResult& data) {
     engine::Log::info("mgrAdv:openNativeAdvResult code:" + std::to_string(data.code));
     if (data.code != 1) {
-        engine::Log::info("打开原生广告失败:" + data.msg.value_or(""));
+        engine::Log::info("打开原生广告失败:" + engine::cutForLog(data.msg.value_or("")));
         return;
     }
     NativeAdvLoadedData loaded;

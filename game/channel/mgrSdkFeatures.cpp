@@ -14,6 +14,7 @@
 #include "game/state/mgrAlert.h"
 #include "game/state/mgrGame.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/ui/Package.h"
 
 using namespace SdkStruct;
@@ -92,7 +93,7 @@ void mgrSdk::onInstallShortcutResult(const R_installShortcutResult& data) {
         mgrAlert::alertText("添加桌面成功~");
         return;
     }
-    engine::Log::warning("添加到桌面失败:" + data.msg.value_or(""));
+    engine::Log::warning("添加到桌面失败:" + engine::cutForLog(data.msg.value_or("")));
     mgrAlert::alertText("添加桌面失败~");
 }
 
@@ -170,7 +171,7 @@ void mgrSdk::onOpenJumpResult(const R_openJumpGame& data) {
         MavEventDispatcher::DispatchEventImm(BASE_MSG::SDK_OPEN_JUMP_RESULT, data);
         return;
     }
-    engine::Log::error("互推列表获取失败：" + data.type.value_or("") + data.msg.value_or(""));
+    engine::Log::error("互推列表获取失败：" + engine::cutForLog(data.type.value_or("") + data.msg.value_or("")));
 }
 
 void mgrSdk::jumpOtherGame(const std::string& gameIndex, const std::string& type, const std::string& userData) {
@@ -187,7 +188,7 @@ void mgrSdk::onJumpOtherGameResult(const R_jumpOtherGameNormal& data) {
         MavEventDispatcher::DispatchEventImm(BASE_MSG::SDK_JUMP_GAME_SUC, data.userData);
         return;
     }
-    engine::Log::info(data.msg.value_or(""));
+    engine::Log::info(engine::cutForLog(data.msg.value_or("")));
 }
 
 void mgrSdk::openMoreWonderful() { SdkBridge::sendToSdk("/c/jumpLeisureSubject", engine::Json::object()); }

@@ -19,6 +19,7 @@
 #include "game/state/mgrAlert.h"
 #include "game/state/records/ItemInfo.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 
 using namespace SdkStruct;
 
@@ -165,7 +166,7 @@ void mgrSdk::onUseCDKResult(const engine::Json& reply) {
 
 void mgrSdk::onJumpOtherGameRewardResult(const R_jumpOtherGameReward& data) {
     if (data.code != 1) {
-        engine::Log::warning("onJumpOtherGameRewardResult no reward:" + data.msg.value_or(""));
+        engine::Log::warning("onJumpOtherGameRewardResult no reward:" + engine::cutForLog(data.msg.value_or("")));
         return;
     }
     if (data.rewards && !data.rewards->empty()) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -11,8 +13,10 @@
 #include "game/startup/GameTimeline.h"
 #include "game/startup/ScriptPlayer.h"
 #include "platform/engine/Host.h"
+#include "platform/engine/OutsideText.h"
 #include "framework/scene/SceneSplash.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/FileWriter.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
@@ -37,9 +41,28 @@ void record(std::string kind, std::string text, double value = 0) {
     if (GameBoot::onEvent) GameBoot::onEvent(e);
 }
 
+// Why the content's channel configuration cannot be used, or nothing.
+std::optional<std::string> channelConfigProblem(const std::string& root) {
+    const std::string path = engine::Files::join(root, GameBoot::CHANNEL_CONFIG);
+    auto text = engine::Files::readText(path);
+    if (!text) return "the channel configuration '" + path + "' is missing";
+    if (auto breach = engine::jsonLimitBreach(*text)) return "the channel configuration '" + path + "' is refused: " + *breach;
+    try {
+        if (!nlohmann::json::parse(*text).is_object())
+            return "the channel configuration '" + path + "' is not a JSON object";
+    } catch (const std::exception& e) {
+        return "the channel configuration '" + path + "' does not parse: " + engine::cutForLog(e.what(), 300);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool GameBoot::prepare(const std::string& contentDir, const std::string& workDir, std::string* error) {
+    return useFolders(contentDir, workDir, error) && pack(error);
+}
+
+bool GameBoot::useFolders(const std::string& contentDir, const std::string& workDir, std::string* error) {
     (void)kReset;
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "Assets", ec)) {
@@ -47,6 +70,11 @@ bool GameBoot::prepare(const std::string& contentDir, const std::string& workDir
         return false;
     }
     const std::string root = std::filesystem::absolute(contentDir).lexically_normal().string();
+    // The SDK would run on with an empty configuration and never start the game.
+    if (auto why = channelConfigProblem(root)) {
+        if (error) *error = *why;
+        return false;
+    }
     const std::string work = std::filesystem::absolute(workDir).lexically_normal().string();
     const std::string streaming = engine::Files::join(work, "StreamingAssets");
     const std::string persistent = engine::Files::join(work, "persistent");
@@ -54,14 +82,19 @@ bool GameBoot::prepare(const std::string& contentDir, const std::string& workDir
         if (error) *error = "cannot create the work folder '" + work + "'";
         return false;
     }
-    std::string packError;
-    if (!ContentPacker::packFolder(root, streaming, &packError)) {
-        if (error) *error = "cannot pack '" + root + "': " + packError;
-        return false;
-    }
     engine::Application::setDataPath(root);
     engine::Application::setStreamingAssetsPath(streaming);
     engine::Application::setPersistentDataPath(persistent);
+    return true;
+}
+
+bool GameBoot::pack(std::string* error) {
+    const std::string root = engine::Application::dataPath();
+    std::string packError;
+    if (!ContentPacker::packFolder(root, engine::Application::streamingAssetsPath(), &packError)) {
+        if (error) *error = "cannot pack '" + root + "': " + packError;
+        return false;
+    }
     return true;
 }
 
@@ -134,6 +167,45 @@ void GameBoot::leave(engine::Host& host) {
     host.sendApplicationFocus(false);
     host.sendApplicationPause(true);
     FileRecord::writeMarkedNow();
+    // What the pause notices stored, also while failed writes wait out their gap.
+    engine::Preferences::flushInBackground();
+}
+
+GameBoot::LastWrite GameBoot::lastWrite() {
+    engine::FileWriter::waitIdle();
+    LastWrite out;
+    out.ageInMemory = FileRecord::getLocalAge();
+    out.ageOnDisk = recordAgeOnDisk();
+    const bool recordFailed = FileRecord::record && (FileRecord::bNeedFlush || FileRecord::writeFailing());
+    if (!recordFailed && !engine::Preferences::writeFailing()) return out;
+    out.written = false;
+    if (engine::Preferences::writeFailing())
+        out.reason = engine::Preferences::writeFailureReason();
+    else if (auto why = engine::Files::writeFailure(MavSdkMiddleware::gameFilePath(FileRecord::RECORD_FILE_NAME)))
+        out.reason = *why;
+    else
+        out.reason = "the storage did not write it";
+    return out;
+}
+
+std::optional<int64_t> GameBoot::recordAgeOnDisk() {
+    auto text = engine::Files::readText(engine::Files::join(engine::Application::persistentDataPath(),
+                                                             engine::Preferences::FILE_NAME));
+    std::optional<std::string> record;
+    if (text) {
+        auto store = nlohmann::json::parse(*text, nullptr, false);
+        if (store.is_object() && store.contains(FileRecord::RECORD_FILE_NAME) && store[FileRecord::RECORD_FILE_NAME].is_string())
+            record = store[FileRecord::RECORD_FILE_NAME].get<std::string>();
+    }
+    if (!record) record = engine::Files::readText(MavSdkMiddleware::gameFilePath(FileRecord::RECORD_FILE_NAME));
+    if (!record) return std::nullopt;
+    auto map = nlohmann::json::parse(*record, nullptr, false);
+    if (!map.is_object() || !map.contains(FileRecord::RECORD_AGE_KEY) || !map[FileRecord::RECORD_AGE_KEY].is_string())
+        return std::nullopt;
+    FileRecord::Record ages{{FileRecord::RECORD_AGE_KEY, map[FileRecord::RECORD_AGE_KEY].get<std::string>()}};
+    const int64_t age = FileRecord::getRecordAge(&ages);
+    if (age < 0) return std::nullopt;
+    return age;
 }
 
 const std::vector<GameBoot::Event>& GameBoot::events() { return eventList(); }

@@ -23,6 +23,8 @@ class GameTimeline;
 class GameBoot {
 public:
     static constexpr const char* BOOT_SCENE = "boot";
+    // The channel configuration of the SDK, under the content folder.
+    static constexpr const char* CHANNEL_CONFIG = "Resources/cConfig.json";
 
     struct Event {
         std::string kind;  // "open", "close", "progress", "handover", "error"
@@ -33,10 +35,16 @@ public:
     };
 
     // Packs contentDir/Assets into workDir/StreamingAssets and sets the folders. False (with
-    // *error) when the content folder or the pack cannot be used.
+    // *error) when the content folder, its channel configuration (missing, not a JSON
+    // object) or the pack cannot be used.
     static bool prepare(const std::string& contentDir, const std::string& workDir, std::string* error);
-    // The save record the next boot starts from (after prepare): none (a fresh player) when
-    // recordText is nullopt, else that record text.
+    // prepare in two halves: the checks, the work folders and the application folders
+    // first, so that a save record can be put in place (useRecord) before the pack's time;
+    // then the pack into the streaming folder.
+    static bool useFolders(const std::string& contentDir, const std::string& workDir, std::string* error);
+    static bool pack(std::string* error);
+    // The save record the next boot starts from (after useFolders): none (a fresh player)
+    // when recordText is nullopt, else that record text; on the disk when this returns.
     static void useRecord(const std::optional<std::string>& recordText);
     // The runner's local clock: the system time (whole seconds, so that runs of the same
     // seed and script match) moving with the frames from here on.
@@ -58,9 +66,23 @@ public:
     // The runner's orderly end, after play: what the platform does when the app goes away
     // (the focus loss, then the pause notice, to every active component; the SDK turns the
     // focus loss into "/sdk/onGamePause"), then the save record's last changes written at
-    // once, whatever its write gap. Writes may still be on the file writer's thread:
-    // stopping it waits for them.
+    // once, whatever its write gap or retry gap, and so are the store's pending changes.
+    // Writes may still be on the file writer's thread: lastWrite() or stopping it waits
+    // for them.
     static void leave(engine::Host& host);
+
+    // Whether the last writes of the save record and the store reached the disk, after
+    // leave(): waits for the writes still on the file writer's thread first.
+    struct LastWrite {
+        bool written = true;
+        std::string reason;                // why not, when not
+        int64_t ageInMemory = 0;           // "__age__" of the record in memory
+        std::optional<int64_t> ageOnDisk;  // of the record the disk holds; none when none
+    };
+    static LastWrite lastWrite();
+    // "__age__" of the save record as the disk holds it (read from the file, not from the
+    // store in memory); nothing when there is none or it cannot be read.
+    static std::optional<int64_t> recordAgeOnDisk();
 
     // What happened since boot, in order.
     static const std::vector<Event>& events();

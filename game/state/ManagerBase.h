@@ -35,9 +35,10 @@
 // What the base does:
 //  - start() (the engine's first activation): loadRecord(), then onManagerStart().
 //  - loadRecord(): absent or empty text gives the default record, without a log line; a
-//    member missing from the text keeps its field's default. Text that is not JSON, not a
-//    JSON object, or holds a member of the wrong type is logged as
-//    "<key>.loadRecord error" followed by the message, and the default record is used.
+//    member missing from the text keeps its field's default. Text that is not JSON, nested
+//    too deep, not a JSON object, or holds a member of the wrong type is logged as
+//    "<key>.loadRecord error" followed by the message, kept in the record as "<key>.bad"
+//    (RecordPart) and the default record is used.
 //    Then afterLoadRecord(), when the manager has one.
 //  - saveRecord(): writes the JSON text of currSaveInfo under the key (FileRecord::setData);
 //    the save record flushes to disk on its own timer.
@@ -58,9 +59,11 @@
 
 #include "framework/core/IEventListener.h"
 #include "framework/save/FileRecord.h"
+#include "framework/save/RecordPart.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 
 namespace RecordJson {
@@ -77,10 +80,11 @@ std::string write(const T& value) {
 }
 
 // A fresh T from JSON object text: members missing from the text keep their defaults.
-// Throws for text that is not JSON, not an object, or a member that does not fit.
+// Throws for text that is not JSON, nested beyond the outside-text limit, not an object,
+// or a member that does not fit.
 template <class T>
 T read(const std::string& text) {
-    engine::Json j = engine::Json::parse(text);
+    engine::Json j = engine::parseLimitedJson<engine::Json>(text);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
     T out{};
     if constexpr (engine::HasFieldList<T>) {
@@ -121,7 +125,7 @@ public:
             try {
                 M::currSaveInfo = RecordJson::read<Info>(*text);
             } catch (const std::exception& e) {
-                engine::Log::error(std::string(M::RECORD_KEY) + ".loadRecord error" + e.what());
+                RecordPart::keepDamaged(std::string(M::RECORD_KEY) + ".loadRecord error", M::RECORD_KEY, *text, e.what());
                 M::currSaveInfo = Info{};
             }
         }

@@ -68,7 +68,8 @@ void mAutoIncreaseItem::loadRecord() {
     if (auto text = FileRecord::getData(RECORD_KEY); text && !text->empty()) {
         try {
             m_data = RecordJson::read<std::map<std::string, AutoIncreaseData>>(*text);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            RecordPart::keepDamaged("mAutoIncreaseItem.loadRecord error:", RECORD_KEY, *text, e.what());
             m_data.clear();
         }
     }

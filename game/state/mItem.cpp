@@ -95,7 +95,7 @@ void mItem::loadRecord() {
     try {
         m_data = RecordJson::read<ItemMap>(*text);
     } catch (const std::exception& e) {
-        engine::Log::error(std::string("mItem.loadRecord error:") + e.what());
+        RecordPart::keepDamaged("mItem.loadRecord error:", RECORD_KEY, *text, e.what());
         m_data.clear();
         return;
     }

@@ -294,8 +294,8 @@ void Host::step(float dt) {
     endOfFrame();
     inFrame_ = false;
     // The frame's preference changes, in one write (in the background when the file writer
-    // runs).
-    Preferences::flushInBackground();
+    // runs), unless failed writes are waiting out their retry gap.
+    Preferences::flushWhenDue();
 }
 
 void Host::run(float seconds, float dt) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OutsideText.h"
+#include "platform/engine/WriteRetry.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,7 @@ using LaterTexts = std::map<std::string, std::shared_ptr<LaterText>>;
 struct PrefState {
     bool loaded = false;
     bool dirty = false;
-    bool failing = false;
+    WriteRetry retry{"preferences"};
     bool warnedUtf8 = false;
     nlohmann::json values = nlohmann::json::object();
     // Keys set by setStringMadeLater; `values` holds "" for them meanwhile.
@@ -131,22 +132,17 @@ std::string encode() {
 }
 
 void reportFailed() {
-    auto& s = st();
-    if (!s.failing) Log::error("preferences: cannot write " + prefsPath() + "; the changes are kept and written again");
-    s.failing = true;
+    const std::string path = prefsPath();
+    st().retry.failed(path, Files::writeFailure(path).value_or(""));
 }
 
-void reportWritten() {
-    auto& s = st();
-    if (s.failing) Log::info("preferences: " + prefsPath() + " written again");
-    s.failing = false;
-}
+void reportWritten() { st().retry.written(prefsPath()); }
 
 void changed() {
     st().dirty = true;
     Host* host = Host::current();
-    // Inside a frame the host writes once at its end.
-    if (!host || !host->inFrame()) Preferences::flush();
+    // Inside a frame the host writes once at its end; while writes fail, a later try does.
+    if ((!host || !host->inFrame()) && st().retry.due()) Preferences::flush();
 }
 }  // namespace
 
@@ -205,7 +201,13 @@ void Preferences::flushInBackground(std::function<void(bool written)> done) {
         });
 }
 
-bool Preferences::writeFailing() { return st().failing; }
+void Preferences::flushWhenDue() {
+    if (st().dirty && st().retry.due()) flushInBackground();
+}
+
+bool Preferences::writeFailing() { return st().retry.failing(); }
+
+std::string Preferences::writeFailureReason() { return st().retry.failing() ? st().retry.reason() : std::string(); }
 
 bool Preferences::hasKey(const std::string& key) { return values().contains(key); }
 

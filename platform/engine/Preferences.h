@@ -1,13 +1,15 @@
 #pragma once
 // Key-value preferences kept in "prefs.json" of the persistent data folder. Loaded on
 // first use. A change made inside a frame is written once at the end of that frame (so a
-// burst of changes costs one write); a change made outside a frame is written at once.
+// burst of changes costs one write); a change made outside a frame is written at once
+// (unless a retry gap holds writes back).
 //
 // A file that does not parse as a JSON object is kept aside, byte for byte, as
 // "prefs.json.bad" (later damaged starts add "prefs.json.bad.2", ".3", ..., never replacing
 // an earlier copy), and the store starts empty. A failed write keeps the changes pending;
-// they are written again at the next end of frame or flush. Texts with invalid UTF-8 are
-// written with the bad sequences replaced.
+// the ends of frame try again at the growing gaps of engine::WriteRetry (an explicit flush
+// tries at once), with one log line when the failures start and one when a write works
+// again. Texts with invalid UTF-8 are written with the bad sequences replaced.
 #include <functional>
 #include <string>
 
@@ -39,8 +41,13 @@ struct Preferences {
     // flush() does. `done` gets the result on the main thread. A failed background write
     // leaves the changes pending again (writeFailing() is then true) for the next flush.
     static void flushInBackground(std::function<void(bool written)> done = {});
-    // The last write failed and its changes are still pending.
+    // The end of frame's write: flushInBackground() when changes are pending and no retry
+    // gap holds writes back.
+    static void flushWhenDue();
+    // The last write failed and its changes are still pending; and why it failed ("" when
+    // it did not).
     static bool writeFailing();
+    static std::string writeFailureReason();
     // Forgets the loaded values and anything pending (tests; the next read loads the file
     // again).
     static void reset();

@@ -8,7 +8,14 @@ std::mt19937& gen() {
     static std::mt19937 g{std::random_device{}()};
     return g;
 }
+// Never seeded by seed(), and only ever drawn by identityValue().
+std::mt19937& identityGen() {
+    static std::mt19937 g{std::random_device{}()};
+    return g;
+}
 }  // namespace
+
+float Random::identityValue() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(identityGen()); }
 
 void Random::seed(uint32_t s) { gen().seed(s); }
 

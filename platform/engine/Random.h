@@ -13,6 +13,10 @@ struct Random {
     static int range(int minInclusive, int maxExclusive);
     // Float in [min, max].
     static float range(float min, float max);
+    // Uniform in [0, 1] from a generator of its own, seeded from the system and never by
+    // seed(): for identities (the device id) that differ between installs, drawn without
+    // shifting the seeded draws of a run.
+    static float identityValue();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "sdk/core/MavCacheStorage.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/engine/Application.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/WriteRetry.h"
 
 namespace {
 
@@ -23,7 +25,15 @@ std::set<std::string>& cleanedFolders() {
     static std::set<std::string> folders;
     return folders;
 }
-const bool kReset = engine::StaticReset::add("MavCacheStorage", [] { cleanedFolders().clear(); });
+// Paths whose writes fail: logged once when the failures start and once when one works.
+std::map<std::string, engine::WriteRetry>& failingPaths() {
+    static std::map<std::string, engine::WriteRetry> paths;
+    return paths;
+}
+const bool kReset = engine::StaticReset::add("MavCacheStorage", [] {
+    cleanedFolders().clear();
+    failingPaths().clear();
+});
 
 // The first time a folder is opened, what interrupted writes left in it goes.
 void cleanOnce(const std::string& dir) {
@@ -58,7 +68,19 @@ std::optional<MavBytes> toBytes(const std::optional<std::string>& text) {
 }
 
 bool writeAll(const std::optional<std::string>& path, const std::string& bytes) {
-    return path && engine::Files::writeAtomic(*path, bytes);
+    if (!path) return false;
+    const bool written = engine::Files::writeAtomic(*path, bytes);
+    auto failing = failingPaths().find(*path);
+    if (written) {
+        if (failing != failingPaths().end()) {
+            failing->second.written(*path);
+            failingPaths().erase(failing);
+        }
+        return true;
+    }
+    if (failing == failingPaths().end()) failing = failingPaths().emplace(*path, engine::WriteRetry("MavSDK/" + MavCacheStorage::TAG)).first;
+    failing->second.failed(*path, engine::Files::writeFailure(*path).value_or(""));
+    return false;
 }
 
 }  // namespace

@@ -275,7 +275,8 @@ std::string MavTools::generateUUID() {
     std::string out;
     out.reserve(pattern.size());
     for (char c : pattern) {
-        int64_t r = static_cast<int64_t>(std::floor(random() * 16.0f));
+        // Its own randomness: the game's seeded draws stay as they are.
+        int64_t r = static_cast<int64_t>(std::floor(engine::Random::identityValue() * 16.0f));
         int64_t d = (a + r) % 16;
         if (d < 0) d += 16;
         if (c == 'x') out += hex[d];

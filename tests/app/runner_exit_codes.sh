@@ -18,7 +18,7 @@ expect_two() {  # name, then the runner's arguments
     fi
 }
 
-for s in nan NaN inf -inf 1e999 -1 86401 abc "" 10x; do
+for s in nan NaN inf -inf 1e999 -1 86401 abc "" 10x 0x10 " 5" "5 " +5 1e2 . 1.2.3; do
     expect_two "--seconds '$s'" --content "$src/content" --seconds "$s"
 done
 
@@ -27,6 +27,22 @@ cp -r "$src/content" "$work/cut"
 cfg="$work/cut/Assets/Game/cfg/allCfgDb.json"
 head -c $(($(wc -c <"$cfg") / 2)) "$cfg" >"$cfg.half" && mv "$cfg.half" "$cfg"
 expect_two "half-cut configuration" --content "$work/cut" --seconds 30
+
+# The channel configuration cut, deleted, or its whole folder gone: one line naming it.
+expect_config() {  # name, content folder
+    expect_two "$1" --content "$2" --seconds 30
+    grep -q "cConfig.json" "$work/err" || { echo "FAIL $1: the line does not name the file"; failed=1; }
+}
+cp -r "$src/content" "$work/cfgcut"
+ccfg="$work/cfgcut/Resources/cConfig.json"
+head -c $(($(wc -c <"$ccfg") / 2)) "$ccfg" >"$ccfg.half" && mv "$ccfg.half" "$ccfg"
+expect_config "half-cut channel configuration" "$work/cfgcut"
+cp -r "$src/content" "$work/cfgnone"
+rm "$work/cfgnone/Resources/cConfig.json"
+expect_config "deleted channel configuration" "$work/cfgnone"
+cp -r "$src/content" "$work/resnone"
+rm -r "$work/resnone/Resources"
+expect_config "no Resources folder" "$work/resnone"
 
 # No boot scene.
 cp -r "$src/content" "$work/noboot"

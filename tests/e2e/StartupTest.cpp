@@ -95,6 +95,16 @@ TEST_F(Startup, BootsThroughTheSplashListToTheHandOverInOrder) {
     EXPECT_TRUE(FileRecord::isNewRecord);
 }
 
+TEST_F(Startup, TheBootSceneCameraIsTheMainCameraSoWorldPointsLandOnTheScreenDuringStartUp) {
+    bootGame();
+    frames(1);
+    const engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr) << "the boot scene's camera is tagged \"MainCamera\"";
+    EXPECT_EQ(main->gameObject()->name(), "Camera");
+    ASSERT_TRUE(untilHandover()) << log->dump();
+    EXPECT_FALSE(log->contains("no camera is tagged")) << "nothing asked for a point without the camera";
+}
+
 TEST_F(Startup, ASecondRunReusesTheSaveRecord) {
     bootGame();
     ASSERT_TRUE(untilHandover());

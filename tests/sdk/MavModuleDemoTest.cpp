@@ -145,7 +145,7 @@ TEST_F(DemoModule, AFailedStoreWriteReachesTheWriterAndTheStoreWritesItLater) {
     EXPECT_FALSE(MavSdkMiddleware::writeFile("record_game943", std::string("{\"a\":2}")));
     EXPECT_FALSE(MavStorageManager::setStorage("device", "d"));
     engine::Files::setWriteFault(false);
-    frames(1);
+    seconds(2.1f);  // the retry gap after the two failed tries
     engine::Preferences::reset();  // as at the next start
     EXPECT_EQ(engine::Preferences::getString("record_game943"), "{\"a\":2}");
     EXPECT_EQ(engine::Preferences::getString("device"), "d");

@@ -7,6 +7,7 @@
 #include "sdk/core/MavJson.h"
 #include "sdk/core/MavLog.h"
 #include "sdk/core/MavStorageManager.h"
+#include "sdk/core/MavTools.h"
 #include "MavServiceFixture.h"
 #include "support/World.h"
 
@@ -95,4 +96,22 @@ TEST_F(MavUserDeviceTest, OpenIdIsCachedPerSource) {
     MavUserDevice::getOpenId([](const std::string&) { FAIL(); }, [&](const std::string& e) { failure = e; });
     EXPECT_EQ(failure, "no login");
     EXPECT_EQ(second.calls, 1);
+}
+
+TEST_F(MavUserDeviceTest, MakingTheUuidLeavesTheSeededDrawsOfTheRunAsTheyAre) {
+    engine::Random::seed(99);
+    const float expected[] = {engine::Random::value(), engine::Random::value(), engine::Random::value()};
+    engine::Random::seed(99);
+    const std::string uuid = MavUserDevice::uuid();
+    ASSERT_TRUE(isDeviceUuid(uuid)) << uuid;
+    for (float e : expected) EXPECT_EQ(engine::Random::value(), e);
+
+    // And seeding the run's generator does not make the same uuid again.
+    std::vector<std::string> made;
+    for (int i = 0; i < 3; ++i) {
+        engine::Random::seed(99);
+        made.push_back(MavTools::generateUUID());
+    }
+    EXPECT_NE(made[0], made[1]);
+    EXPECT_NE(made[1], made[2]);
 }

@@ -70,6 +70,17 @@ TEST(ToolsUI, LerpPathBlendsBetweenNeighbouringPoints) {
     EXPECT_EQ(ToolsUI::lerpPath({{3, 3, 3}}, 0.7f).y, 3);
 }
 
+TEST_F(UiWorld, AWorldPointAskedForWithoutAMainCameraIsLoggedOnce) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ToolsUI::worldToKevPos({1, 2, 3}), ToolsUI::worldToKevPos({0, 0, 0}));
+    EXPECT_EQ(log->count("ToolsUI.worldToKevPos: no camera is tagged \"MainCamera\""), 1) << log->dump();
+
+    auto* cam = engine::GameObject::create("Camera");
+    cam->setTag("MainCamera");
+    cam->addComponent<engine::Camera>();
+    ToolsUI::worldToKevPos({1, 2, 3});
+    EXPECT_EQ(log->count("no camera is tagged"), 1);
+}
+
 TEST_F(UiWorld, CurvedTweenStartsAtTheFirstSampleAndEndsAtTheEnd) {
     std::vector<Vector3> seen;
     ToolsUI::createBezier(0.5f, Vector3{0, 0, 0}, Vector3{0, 100, 0}, Vector3{100, 0, 0},

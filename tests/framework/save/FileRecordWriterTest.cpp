@@ -62,11 +62,11 @@ TEST_F(BackgroundSave, AFailedWriteMarksTheRecordAgainWhenReportedAndALaterStepW
     seconds(3);
     FileWriter::waitIdle();
     EXPECT_TRUE(FileRecord::bNeedFlush) << "every retry failed and marked it again";
-    EXPECT_EQ(log->count("the record could not be written"), 1) << "once per run of failures";
+    EXPECT_EQ(log->count("cannot write the record"), 1) << "once per run of failures";
     EXPECT_EQ(onDisk("mgrGame"), "{\"a\":1}");
 
     engine::Files::setWriteFault(false);
-    ASSERT_TRUE(pumpUntil([this] { return log->contains("the record was written again"); }));
+    ASSERT_TRUE(pumpUntil([this] { return log->contains("the record record_game943 written again"); }));
     EXPECT_FALSE(FileRecord::bNeedFlush);
     EXPECT_EQ(onDisk("mgrGame"), "{\"gold\":7}");
 }

@@ -24,6 +24,7 @@
 #include "game/state/records/ItemInfo.h"
 #include "game/ui/dialogs/PanelDialog.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/ui/Package.h"
 
 namespace colony::test {
@@ -193,6 +194,27 @@ TEST_F(mgrSdkFeaturesTest, RepliesBecomeEventsAtOnceOrAtTheNextPump) {
     MavEventDispatcher::Update();
     EXPECT_EQ(std::any_cast<const SdkStruct::R_QueryShareResult&>(events["SDK_QUERY_SHARE_RESULT"].at(0)).result, 6);
     EXPECT_TRUE(mgrGame::isDailyNavigateLaunchRewardScene()) << "the launch-reward reply marks today's visit";
+}
+
+TEST_F(mgrSdkFeaturesTest, RepliesWithHugeTextsAreLoggedCutAsTheBridgeCutsThem) {
+    const std::string huge(600000, 'm');
+    const struct {
+        const char* cmd;
+        Json data;
+    } replies[] = {
+        {"/c/installShortcutResult", Json{{"code", 0}, {"msg", huge}}},
+        {"/c/openJumpResult", Json{{"code", 0}, {"type", huge}, {"msg", huge}}},
+        {"/c/jumpOtherGameResult", Json{{"code", 0}, {"msg", huge}}},
+        {"/c/jumpOtherGameRewardResult", Json{{"code", 0}, {"msg", huge}}},
+    };
+    for (const auto& r : replies) {
+        SCOPED_TRACE(r.cmd);
+        log->clear();
+        backend->reply(r.cmd, r.data);
+        frames(1);
+        ASSERT_TRUE(log->contains(huge.substr(0, 100))) << "the reply's text is logged";
+        for (const auto& line : log->lines()) EXPECT_LE(line.text.size(), engine::kLogExcerptBytes + 100);
+    }
 }
 
 TEST_F(mgrSdkFeaturesTest, ShortcutResultsByCode) {

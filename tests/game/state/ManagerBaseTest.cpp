@@ -93,6 +93,27 @@ TEST_F(ManagerBaseTest, ErrorLineIsKeyThenTextThenMessageWithoutSeparators) {
     EXPECT_GT(line.size(), std::string("mgrProbe.loadRecord error").size()) << "the reader's message follows";
 }
 
+TEST_F(ManagerBaseTest, ADamagedPartIsNamedInTheLogAndKeptAsideWhetherBrokenOrNestedTooDeep) {
+    const std::string deep = R"({"level":3,"counts":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"broken", R"({"level":)"}, {"nested too deep", deep}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        FileRecord::setData("mgrProbe", c.text);
+        mgrProbe::loadRecord();
+        EXPECT_EQ(mgrProbe::currSaveInfo.level, 7) << "the defaults";
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, "mgrProbe.loadRecord error")) << log->dump();
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, "kept as \"mgrProbe.bad\""));
+        for (const auto& line : log->lines()) EXPECT_LT(line.text.size(), 2200u) << "the text is cut in the log";
+        EXPECT_EQ(FileRecord::getData("mgrProbe.bad"), c.text) << "kept aside whole";
+        mgrProbe::setLevel(8);  // the next save of the part does not lose the damaged text
+        EXPECT_EQ(FileRecord::getData("mgrProbe.bad"), c.text);
+    }
+}
+
 TEST_F(ManagerBaseTest, SaveWritesEveryFieldInFieldOrderAndReadsBack) {
     mgrProbe::currSaveInfo.counts["8001"] = 2;
     mgrProbe::currSaveInfo.flag = true;

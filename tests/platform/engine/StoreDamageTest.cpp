@@ -140,7 +140,7 @@ TEST_F(Store, AFailedWriteKeepsTheChangesAndWritesThemOnceTheDiskIsBack) {
     frames(5);
     EXPECT_EQ(log.count("preferences: cannot write"), 1) << "once per run of failures";
     engine::Files::setWriteFault(false);
-    frames(1);
+    seconds(2.1f);  // the retry gap after two failures
     EXPECT_FALSE(engine::Preferences::writeFailing());
     restart();
     EXPECT_EQ(engine::Preferences::getString("record_game943"), "v1");

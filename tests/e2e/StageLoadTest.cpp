@@ -94,5 +94,29 @@ TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
     EXPECT_NEAR(camTo.x - camFrom.x, 1.5f, 0.05f) << "the rendering camera did not follow the ant";
 }
 
+TEST_F(StageBoot, AStageCleanedWhileItsMapLoadsTakesTheWaitingOverlayWithIt) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+    // The stage root is there and its map is on its way.
+    ASSERT_TRUE(host->runUntil(
+        [] {
+            stageBase* s = mgrGame::currStageBase.get();
+            return s && !s->showSceneMapObject && Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP);
+        },
+        60 * 30))
+        << log->dump();
+
+    MavEventDispatcher::DispatchEventImm(BASE_MSG::MSG_CLEAN_STAGE);
+    host->runUntil([] { return Director::findPanel<PanelWait>() == nullptr; }, 120);
+    EXPECT_EQ(mgrGame::currStageObject.get(), nullptr);
+    EXPECT_FALSE(Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP));
+    EXPECT_EQ(Director::findPanel<PanelWait>(), nullptr) << "the waiting overlay stayed up";
+    // The map that arrives later finds no stage and shows nothing.
+    host->runUntil([] { return false; }, 60);
+    EXPECT_EQ(Director::findPanel<PanelWait>(), nullptr);
+}
+
 }  // namespace
 }  // namespace colony::test

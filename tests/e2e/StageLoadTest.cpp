@@ -3,6 +3,8 @@
 // event follows half a second later and the waiting overlay is gone.
 #include <optional>
 
+#include "BootedGame.h"
+
 #include "framework/Main.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -21,19 +23,11 @@
 namespace colony::test {
 namespace {
 
-class StageBoot : public World {
-protected:
-    void TearDown() override {
-        net::Http::shutdown();
-        World::TearDown();
-    }
-};
+class StageBoot : public BootedGame {};
 
 TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
-    std::string error;
-    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
-    ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+    bootToHandover();
+    ASSERT_FALSE(HasFatalFailure());
 
     std::optional<double> mapReadyAt;
     MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED,
@@ -95,10 +89,8 @@ TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
 }
 
 TEST_F(StageBoot, AStageCleanedWhileItsMapLoadsTakesTheWaitingOverlayWithIt) {
-    std::string error;
-    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
-    ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+    bootToHandover();
+    ASSERT_FALSE(HasFatalFailure());
     // The stage root is there and its map is on its way.
     ASSERT_TRUE(host->runUntil(
         [] {

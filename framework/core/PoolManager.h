@@ -48,7 +48,7 @@ public:
     static void reset();
 
     void registerPool(const std::string& poolId, int32_t maxCount, bool overload);
-    // The spec's name; `register` is a reserved word in C++.
+    // `register` is a reserved word in C++: the same operation as registerPool.
     void register_(const std::string& poolId, int32_t maxCount, bool overload) { registerPool(poolId, maxCount, overload); }
 
     template <class T>

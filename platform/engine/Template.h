@@ -11,7 +11,7 @@
 // a "/"-separated path of child names from the template root ("" is the root itself);
 // a reference field typed as a component takes that component from the referenced object.
 // A component type that no class registered is logged and skipped, so content can name
-// classes that come later.
+// classes that a build leaves out.
 //
 // Instantiating a template or a live object builds the whole tree first, sets every
 // field, then activates it: awake and onEnable run once all references are in place.

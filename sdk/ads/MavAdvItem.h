@@ -1,6 +1,7 @@
 #pragma once
-// One advertisement request and its outcome. Declared ahead for the SDK manager's replies;
-// the delegate chain comes with the advertisement framework.
+// One advertisement request and its outcome: the advertisement id, its tag and data, the
+// state the slot, scheme and template chain leaves it in, the errors gathered on the way
+// and the result that the SDK manager's reply carries.
 #include <string>
 #include <vector>
 

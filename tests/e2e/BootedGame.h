@@ -22,11 +22,16 @@ protected:
         net::Http::shutdown();
         World::TearDown();
     }
-    void bootToMap() {
+    // Packs, boots and plays to the loading panel's hand-over.
+    void bootToHandover() {
         std::string error;
         ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
         ASSERT_TRUE(GameBoot::boot(&error)) << error;
         ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+    }
+    void bootToMap() {
+        bootToHandover();
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(host->runUntil(
             [] {
                 stageBase* s = mgrGame::currStageBase.get();

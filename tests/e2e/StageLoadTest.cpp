@@ -3,6 +3,8 @@
 // event follows half a second later and the waiting overlay is gone.
 #include <optional>
 
+#include "BootedGame.h"
+
 #include "framework/Main.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -21,19 +23,11 @@
 namespace colony::test {
 namespace {
 
-class StageBoot : public World {
-protected:
-    void TearDown() override {
-        net::Http::shutdown();
-        World::TearDown();
-    }
-};
+class StageBoot : public BootedGame {};
 
 TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
-    std::string error;
-    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
-    ASSERT_TRUE(GameBoot::boot(&error)) << error;
-    ASSERT_TRUE(host->runUntil([] { return GameBoot::handoverFrame().has_value(); }, 60 * 60)) << log->dump();
+    bootToHandover();
+    ASSERT_FALSE(HasFatalFailure());
 
     std::optional<double> mapReadyAt;
     MavEventDispatcher::RegisterCommonEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED,
@@ -92,6 +86,28 @@ TEST_F(StageBoot, BootReachesTheMainPanelWithTheStageAndTheFirstMap) {
     host->runUntil([] { return false; }, 120);
     const engine::Vector3 camTo = camera->gameObject()->transform().position();
     EXPECT_NEAR(camTo.x - camFrom.x, 1.5f, 0.05f) << "the rendering camera did not follow the ant";
+}
+
+TEST_F(StageBoot, AStageCleanedWhileItsMapLoadsTakesTheWaitingOverlayWithIt) {
+    bootToHandover();
+    ASSERT_FALSE(HasFatalFailure());
+    // The stage root is there and its map is on its way.
+    ASSERT_TRUE(host->runUntil(
+        [] {
+            stageBase* s = mgrGame::currStageBase.get();
+            return s && !s->showSceneMapObject && Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP);
+        },
+        60 * 30))
+        << log->dump();
+
+    MavEventDispatcher::DispatchEventImm(BASE_MSG::MSG_CLEAN_STAGE);
+    host->runUntil([] { return Director::findPanel<PanelWait>() == nullptr; }, 120);
+    EXPECT_EQ(mgrGame::currStageObject.get(), nullptr);
+    EXPECT_FALSE(Director::isWaitHeld(stageBase::WAIT_ADAPT_NEW_MAP));
+    EXPECT_EQ(Director::findPanel<PanelWait>(), nullptr) << "the waiting overlay stayed up";
+    // The map that arrives later finds no stage and shows nothing.
+    host->runUntil([] { return false; }, 60);
+    EXPECT_EQ(Director::findPanel<PanelWait>(), nullptr);
 }
 
 }  // namespace

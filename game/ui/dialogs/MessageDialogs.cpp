@@ -50,12 +50,10 @@ void PanelGoTipDialog::on_click_button_no() {
 void PanelItemNowEnoughDialog::onLoaded() {
     ctx = takeContext<PanelItemNowEnoughDialogContext>(context, "PanelItemNowEnoughDialog");
     if (!ctx) return;
+    // An item without a row still gets its notice, without an icon.
     const auto* row = db::get_item_db(ctx->itemId);
-    if (!row) {
-        engine::Log::warning("PanelItemNowEnoughDialog: no item_db row for item " + ctx->itemId);
-        return;
-    }
-    if (loaderIcon) loaderIcon->setUrl(row->icon.value_or(""));
+    if (!row) engine::Log::warning("PanelItemNowEnoughDialog: no item_db row for item " + ctx->itemId);
+    if (loaderIcon) loaderIcon->setUrl(row ? row->icon.value_or("") : "");
     if (labelText1) labelText1->setText(SHORTAGE_TEXT);
 }
 

@@ -3,8 +3,9 @@
 // (MessageDialogContexts.h); nothing in the game opens them yet.
 //  - PanelGoTipDialog ("前往获取提示弹窗"): offers to go and get something; yes and no run
 //    their action, then close. A wrong context closes it at once.
-//  - PanelItemNowEnoughDialog ("物品不足"): the missing item's icon and "不足！！！"; both
-//    buttons close.
+//  - PanelItemNowEnoughDialog ("物品不足"): the missing item's icon and "不足！！！" (for an
+//    item without a table row the text alone, and a log line naming the id); both buttons
+//    close.
 //  - PanelExperience ("历练弹窗"): the challenge offer; back and challenge run cbClose or
 //    cbChallenge when given, then close.
 //  - PanelMovieDialog ("剧情界面"): a story step; with bShowHidePanelGame the HUD is

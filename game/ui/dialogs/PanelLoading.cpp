@@ -16,6 +16,7 @@
 #include "game/state/mgrEffect.h"
 #include "game/state/mgrGame.h"
 #include "game/ui/dialogs/PanelAgeTip.h"
+#include "game/ui/dialogs/UiModelHolder.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -125,18 +126,9 @@ void PanelLoading::waitForTouch() {
 }
 
 void PanelLoading::showFight() {
-    ui::Graph* holder = graphRoleHolder.get();
-    if (!holder || !holder->displayObject()) return;
-    engine::GameObject* root = engine::GameObject::create("skinRoleRoot", holder->displayObject());
-    root->transform().setLocalPosition({0, 0, -300});
-    root->transform().setLocalEulerAngles({-20, 0, 0});
+    engine::GameObject* root = UiModelHolder::create(graphRoleHolder.get(), "skinRoleRoot", currSkinRoleGoWrapper);
+    if (!root) return;
     skinRoleRootObject = root;
-    auto wrapper = std::make_unique<ui::ObjectWrapper>(root);
-    wrapper->cacheRenderers();
-    currSkinRoleGoWrapper = wrapper.get();
-    holder->setNativeObject(std::move(wrapper));
-    engine::Vector3 pos = root->transform().localPosition();
-    root->transform().setLocalPosition({pos.x, pos.y, 1024});
     engine::Ref<PanelLoading> self(this);
     for (size_t i = 0; i < showRolePrefabPathList.size(); ++i) {
         int32_t index = static_cast<int32_t>(i);

@@ -70,16 +70,19 @@ void CustomNumberScript::resetNumber() {
     _numberValue = "0";
     refreshShowNumber(false);
     cleanOldShowing();
+    _totalNumberWidth = 0;
 }
 
 void CustomNumberScript::refreshShowNumber(bool bForce) {
     if (originNumberObjectDict.empty()) {
         cleanOldShowing();
+        _totalNumberWidth = 0;
         return;
     }
     if (!bForce && lastShowNumberValue == _numberValue) return;
     lastShowNumberValue = _numberValue;
     cleanOldShowing();
+    _totalNumberWidth = 0;
     engine::GameObject* show = showNode();
     if (!show) return;
     show->transform().setLocalScale({fontScale, fontScale, fontScale});
@@ -87,7 +90,6 @@ void CustomNumberScript::refreshShowNumber(bool bForce) {
     const auto n = static_cast<float>(_numberValue.size());
     const float w = numberWidth, g = xGap;
     const float total = n > 0 ? w * n + g * (n - 1) : 0;
-    totalNumberWidth = total * fontScale;
     const float firstX = w / 2 - total / 2;
     for (size_t k = 0; k < _numberValue.size(); ++k) {
         std::string key(1, _numberValue[k]);
@@ -113,9 +115,12 @@ void CustomNumberScript::refreshShowNumber(bool bForce) {
         if (auto* r = glyph->getComponent<engine::SpriteRenderer>()) r->color = numberColor;
         glyph->transform().setLocalPosition({firstX + static_cast<float>(k) * (w + g), 0, 0});
     }
-    if (engine::GameObject* head = headNodeObject.get(); head && _showHeadIconItemId != 0 && show->childCount() > 0) {
+    if (showingNumberObjectList.empty()) return;
+    _totalNumberWidth = total - (w + g) / 2;
+    if (engine::GameObject* head = headNodeObject.get(); head && _showHeadIconItemId != 0) {
         const float x = show->child(0)->transform().localPosition().x;
         head->transform().setLocalPosition({x - 2 * (w + g), 0, 0});
+        _totalNumberWidth += 2 * (w + g);
     }
 }
 

@@ -39,13 +39,15 @@ public:
     engine::Ref<engine::GameObject> headNodeObject;
     int32_t _showHeadIconItemId = 0;
     std::vector<engine::Ref<engine::GameObject>> showingNumberObjectList;
-    // Width of the glyph row last laid out (W of the layout, times fontScale).
-    float totalNumberWidth = 0;
 
     const std::string& numberValue() const { return _numberValue; }
     void setNumberValue(const std::string& value);
     int32_t headIconItemId() const { return _showHeadIconItemId; }
     void setHeadIconItemId(int32_t value);
+    // After a render of n characters: n x numberWidth + (n - 1) x xGap - (numberWidth +
+    // xGap) / 2, plus 2 x (numberWidth + xGap) with a head icon; 0 while nothing is shown.
+    // The price display lays out from it.
+    float totalNumberWidth() const { return _totalNumberWidth; }
 
     void resetNumber();
     void refreshShowNumber(bool bForce);
@@ -61,4 +63,5 @@ public:
 
 private:
     engine::GameObject* showNode() const;
+    float _totalNumberWidth = 0;
 };

@@ -1,7 +1,6 @@
 #pragma once
 // The item gain or loss tip ("ui://base/ViewTipIcon"): an item's icon and "+N" / "-N".
 // Created as a view; plays its transition "in" and disposes itself when it ends.
-// Declared ahead with what the alert service calls; the rest comes with the HUD's own work.
 #include <cstdint>
 #include <string>
 

@@ -178,11 +178,9 @@ void baseEnemyScript::startTimer() {
 
 void baseEnemyScript::onTimerLoopCheck(float) {
     std::erase_if(attackTargetRoleList, [](const engine::Ref<baseRoleScript>& r) { return !r; });
-    if (currHp() <= 0) return;
-    if (attackTargetRoleList.empty()) {
-        restartMove();
-        return;
-    }
+    // Without targets (one gone from the world leaves no exit) the enemy stays paused
+    // until a contact change resumes it.
+    if (attackTargetRoleList.empty() || currHp() <= 0) return;
     baseRoleScript* t = getHitedValidTargetRole();
     if (!t) return;
     playAttack();

@@ -2,6 +2,7 @@
 
 #include "framework/core/Tools.h"
 #include "game/state/mgrGame.h"
+#include "platform/engine/FieldExtras.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Template.h"
 #include "platform/tween/Transforms.h"
@@ -9,7 +10,10 @@
 ENGINE_REGISTER_COMPONENT(emojiScript);
 
 const engine::FieldList* emojiScript::templateFields() const {
-    static const engine::FieldList f{engine::field("ViewRenderer", &emojiScript::ViewRenderer)};
+    static const engine::FieldList f{engine::field("ViewRenderer", &emojiScript::ViewRenderer),
+                                     engine::field("idleSpriteArr1", &emojiScript::idleSpriteArr1),
+                                     engine::field("idleSpriteArr2", &emojiScript::idleSpriteArr2),
+                                     engine::field("idleSpriteArr3", &emojiScript::idleSpriteArr3)};
     return &f;
 }
 

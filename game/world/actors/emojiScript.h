@@ -1,7 +1,7 @@
 #pragma once
 // A popping emoji icon: play(type) pops it in (0.5 s), holds it 2 s and pops it out,
 // cycling the frames of sprite array `type` every 30 ms meanwhile; an empty array shows
-// no frame.
+// no frame. The renderer and the three sprite arrays are template fields (sprite paths).
 #include <cstdint>
 #include <functional>
 #include <memory>

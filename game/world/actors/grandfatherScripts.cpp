@@ -219,6 +219,9 @@ void grandfatherHolderBase::show(engine::Vector3 position) {
     if (c) {
         c->regenItem();
         c->bOutStatus = false;
+        // A leave the main ant held off belongs to the appearance before: the new one
+        // stays its own 30 s.
+        c->bMarkedHideAd = false;
         c->playClip(c->hasDiamondReward() ? "in_zuan" : "in_qian");
         c->showInEffect();
     }

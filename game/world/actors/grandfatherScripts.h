@@ -7,6 +7,8 @@
 // grandfather (40 s, 70 s) and the coin grandfather, which comes only on
 // "MSG_ALERT_COIN_GRAND_FATHER". Due times are seconds of the monotonic clock. A
 // character that left stays active in its last pose until "MSG_GRANDFATHER_OUT_COMPLETE".
+// An appearance drops the leave still held off from the one before (the main ant stood in
+// the area past the next due time), so it does not leave the moment it has moved.
 #include <any>
 #include <cstdint>
 #include <functional>

@@ -64,7 +64,7 @@ public:
     // (Re)starts the fight timer.
     virtual void startFightTimer();
 
-    // ---- fighting (the rest of the fight rules come with the fight work) ----
+    // ---- fighting ----
     void stopFightTimer();
     void onFightTimerLoopCheck(float dt);
     void tryToDissection();

@@ -134,7 +134,10 @@ baseCarryAreaScript::HandOver baseCarryAreaScript::handOver(baseRoleScript* role
     // Done when the object joined the stack (the returned food id is not the judge).
     const bool joined = std::any_of(role->carryedGameObjestList.begin(), role->carryedGameObjestList.end(),
                                     [obj](const engine::Ref<engine::GameObject>& r) { return r.get() == obj; });
-    if (!joined) return HandOver::Refused;
+    if (!joined) {
+        onCarryObjectRefused(obj);
+        return HandOver::Refused;
+    }
     onCarryOneObjectSuccess();
     return HandOver::Joined;
 }
@@ -188,6 +191,8 @@ engine::GameObject* baseFoodStoreMeatCarryScript::getValidCarryObject(baseRoleSc
 }
 
 void baseFoodStoreMeatCarryScript::onCarryOneObjectSuccess() { mgrFoodStoreBuilding::addMeatCount(-1); }
+
+void baseFoodStoreMeatCarryScript::onCarryObjectRefused(engine::GameObject* obj) { engine::destroy(obj); }
 
 // ---- queen's eggs ----
 

@@ -43,6 +43,8 @@ public:
     // One hand-over step.
     virtual void doHitedHandle();
     virtual void onCarryOneObjectSuccess() {}
+    // The role did not take `obj` (no carry anchor): a spot that made it takes it back.
+    virtual void onCarryObjectRefused(engine::GameObject* obj) { (void)obj; }
     // Refreshes the count label (facing the camera when bAdaptRot).
     virtual void updateShowCount(bool bAdaptRot);
     virtual int32_t getOwnedCarryObjectCount() { return 0; }
@@ -77,13 +79,15 @@ private:
 };
 
 // The food store's meat spot: a meat object (7003) is made under carryHolder only when
-// the store holds meat, and booked off the store once carried.
+// the store holds meat, booked off the store once carried, and removed again when the role
+// refuses it (as the dig area does with its blocks).
 class baseFoodStoreMeatCarryScript : public baseCarryAreaScript {
 public:
     engine::Ref<engine::GameObject> carryHolder;  // template field
 
     engine::GameObject* getValidCarryObject(baseRoleScript* roleScript) override;
     void onCarryOneObjectSuccess() override;
+    void onCarryObjectRefused(engine::GameObject* obj) override;
 
     const engine::FieldList* templateFields() const override;
 };

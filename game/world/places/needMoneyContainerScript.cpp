@@ -17,7 +17,7 @@ const engine::FieldList* needMoneyContainerScript::templateFields() const {
 
 void needMoneyContainerScript::adaptUi() {
     CustomNumberScript* number = scriptNumber.get();
-    const float w = number ? number->totalNumberWidth : 0;
+    const float w = number ? number->totalNumberWidth() : 0;
     if (engine::SpriteRenderer* bg = rendererBg.get())
         bg->size.x = std::max(1.0f, w + needIconWidth + iconWithNumberGap + marginLR);
     const float half = (w + iconWithNumberGap + needIconWidth) * 0.5f;

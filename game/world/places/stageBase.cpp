@@ -98,6 +98,7 @@ void stageBase::start() {
 }
 
 void stageBase::onDestroy() {
+    releaseMapWait();
     if (forceMoveSeq_) forceMoveSeq_->kill();
     if (moveBackTween_) moveBackTween_->kill();
     if (!currDelayLoadBuildingTimerUid.empty()) mgrGame::stopTimerLoop(currDelayLoadBuildingTimerUid);
@@ -122,6 +123,7 @@ void stageBase::loadMap() {
         return;
     }
     Director::showWait(WAIT_ADAPT_NEW_MAP);
+    mapWaitHeld_ = true;
     engine::Ref<stageBase> self(this);
     const std::string key = row->prefab.value_or("");
     mgrDownload::loadRes<engine::PrefabAsset>(
@@ -132,7 +134,7 @@ void stageBase::loadMap() {
             if (!map) {
                 // The map never arrives: release the waiting overlay rather than hold it.
                 engine::Log::error("stageBase: map template " + key + " could not be loaded");
-                Director::hideWait(WAIT_ADAPT_NEW_MAP);
+                s->releaseMapWait();
                 return;
             }
             s->onMapLoaded(map);
@@ -147,7 +149,7 @@ void stageBase::onMapLoaded(const std::shared_ptr<engine::PrefabAsset>& map) {
     }
     engine::GameObject* shown = engine::instantiate(map->root, gameObject());
     showSceneMapObject = engine::Ref<engine::GameObject>(shown);
-    Director::hideWait(WAIT_ADAPT_NEW_MAP);
+    releaseMapWait();
     bAdaptSceneOnce = true;
     const int32_t skin = mgrCherryTree::getUsingPartIdByDressType(3);
     if (skin != 0) mgrCherryTree::markUsingPartIdByDressType(3, skin);
@@ -162,6 +164,15 @@ void stageBase::onMapLoaded(const std::shared_ptr<engine::PrefabAsset>& map) {
             D::DispatchEvent(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED);
         },
         gameObject());
+}
+
+void stageBase::releaseMapWait() {
+    if (!mapWaitHeld_) return;
+    mapWaitHeld_ = false;
+    // A stage root that took this one's place and loads its own map keeps the reason.
+    stageBase* current = mgrGame::currStageBase.get();
+    if (current && current != this && current->mapWaitHeld_) return;
+    Director::hideWait(WAIT_ADAPT_NEW_MAP);
 }
 
 // ---- delayed building loader ----

@@ -6,6 +6,8 @@
 // reasons, spawns the dead-enemy food holder per dead enemy, and plays the forced camera
 // moves: newest first, one at a time, only after the player's first touch.
 //
+// A stage root destroyed while its map still loads releases the map's waiting reason.
+//
 // Frame order: update moves the ant (nothing while paused, while a forced move runs or
 // while the ant has no hit points); lateUpdate pins the ant to y = 0 and moves the camera.
 #include <any>
@@ -130,6 +132,8 @@ private:
     void collectPathPoints();
     void loadMap();
     void onMapLoaded(const std::shared_ptr<engine::PrefabAsset>& map);
+    // Releases "--adapt_new_map" when this stage root holds it.
+    void releaseMapWait();
     void startDelayLoadBuilding();
     void onDelayLoadBuildingTick();
     void moveMainRole();
@@ -142,4 +146,5 @@ private:
     tween::SequencePtr forceMoveSeq_;
     tween::TweenPtr moveBackTween_;
     bool delayLoadPending_ = false;
+    bool mapWaitHeld_ = false;
 };

@@ -41,7 +41,6 @@ void superBossRewardScript::startCome() {
     bComing = true;
     playBoss("run");
     auto& t = boss->transform();
-    tween::kill(&t);
     t.setLocalPosition({0, HIDDEN_Y, 0});
     t.setLocalEulerAngles({0, 0, 0});
     engine::Ref<superBossRewardScript> self(this);
@@ -65,7 +64,6 @@ void superBossRewardScript::startBack() {
     currRewardCount = 0;
     playBoss("run");
     auto& t = boss->transform();
-    tween::kill(&t);
     t.setLocalEulerAngles({0, 0, 180});
     engine::Ref<superBossRewardScript> self(this);
     auto sink = tween::localMoveY(t, HIDDEN_Y, MOVE_DUR);

@@ -5,6 +5,9 @@
 // the boss as payload) pays the level's bossHitPerRewardCount coins with a "+N" text and
 // sound "10232", and after ten blows it turns and sinks back in 3 s ("run", then "idle").
 // startCome is ignored while rising and startBack while sinking; neither clears more.
+// Neither stops the other's move: a rise that starts while the boss still sinks runs
+// beside the sink, which ends as ever (idle, bBacking cleared), so the visit that follows
+// pays its ten blows and sinks again.
 #include <cstdint>
 #include <string>
 

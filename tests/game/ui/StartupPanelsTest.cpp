@@ -124,7 +124,9 @@ TEST_F(StartupPanels, TheFightShowDelaysTheTouchStepByTwoSeconds) {
     MavEventDispatcher::DispatchEventImm(BASE_MSG::RES_LOAD_END, int32_t(7));
     EXPECT_FALSE(p->buttonContinueEvent->visible());
     ASSERT_NE(p->skinRoleRootObject, nullptr);
-    EXPECT_EQ(p->skinRoleRootObject->transform().localPosition().z, 1024);
+    // The ants' holder stands 300 behind the wrapper's display, which sits at depth 1024.
+    EXPECT_EQ(p->skinRoleRootObject->transform().localPosition().z, -300);
+    EXPECT_EQ(p->graphRoleHolder->displayTransform()->localPosition().z, 1024);
     seconds(2.05f);
     EXPECT_TRUE(p->buttonContinueEvent->visible());
 }

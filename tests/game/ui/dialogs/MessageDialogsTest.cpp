@@ -95,6 +95,15 @@ TEST_F(MessageDialogs, ItemShortageShowsTheItemsIconAndBothButtonsClose) {
     p->on_click_button_yes();
     EXPECT_TRUE(p->isClosing());
 
+    // An item without a table row: the notice still reads "不足！！！", with no icon.
+    ctx.itemId = "404";
+    auto unknown = open<PanelItemNowEnoughDialog>(ctx);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->labelText1->text(), "不足！！！");
+    EXPECT_EQ(unknown->loaderIcon->url(), "");
+    EXPECT_TRUE(log->contains("no item_db row for item 404"));
+    unknown->on_click_buttonClose();
+
     auto bare = open<PanelItemNowEnoughDialog>();
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->labelText1->text(), "物品不足") << "the package's text";

@@ -46,7 +46,8 @@ TEST_F(NumberDisplayTest, GlyphsAreCentredAndSeparatorsUseTheirOwnGlyphs) {
     ASSERT_EQ(n->showingNumberObjectList.size(), 2u);
     EXPECT_NEAR(n->showingNumberObjectList[0]->transform().localPosition().x, -0.35f, 1e-5);
     EXPECT_NEAR(n->showingNumberObjectList[1]->transform().localPosition().x, 0.35f, 1e-5);
-    EXPECT_NEAR(n->totalNumberWidth, 1.38f, 1e-5);
+    // n x 0.68 + (n - 1) x 0.02 - (0.68 + 0.02) / 2 for n = 2.
+    EXPECT_NEAR(n->totalNumberWidth(), 1.03f, 1e-5);
     EXPECT_EQ(n->showingNumberObjectList[0]->getComponent<engine::SpriteRenderer>()->color.g, 0) << "numberColor";
 
     struct Case {
@@ -68,8 +69,10 @@ TEST_F(NumberDisplayTest, TheSameValueLaysOutOnceAndGlyphsMoveThroughThePool) {
     engine::GameObject* five = a->showingNumberObjectList.at(0).get();
     a->setNumberValue("5");
     EXPECT_EQ(a->showingNumberObjectList.at(0).get(), five) << "no new layout";
+    EXPECT_NEAR(a->totalNumberWidth(), 0.33f, 1e-5);
     a->resetNumber();
     EXPECT_TRUE(a->showingNumberObjectList.empty());
+    EXPECT_EQ(a->totalNumberWidth(), 0) << "nothing shown";
     EXPECT_EQ(a->numberValue(), "0");
     EXPECT_FALSE(five->activeSelf());
     b->setNumberValue("5");
@@ -85,6 +88,8 @@ TEST_F(NumberDisplayTest, HeadIconSwitchesWithoutMovingWhileTheValueStays) {
     engine::GameObject* head = n->gameObject()->childByName("headIcon");
     // Two glyph steps left of the first glyph: -0.7 - 2 * 0.7.
     EXPECT_NEAR(head->transform().localPosition().x, -2.1f, 1e-5);
+    // Three glyphs, 1.73, and two steps for the icon.
+    EXPECT_NEAR(n->totalNumberWidth(), 3.13f, 1e-5);
     head->transform().setLocalPosition({9, 0, 0});
     n->setHeadIconItemId(2);
     EXPECT_TRUE(head->childByName("2")->activeSelf());
@@ -101,6 +106,7 @@ TEST_F(NumberDisplayTest, ACharacterWithoutAGlyphIsSkippedAndLoggedOnce) {
     auto* none = make("0123456789_+-G");
     none->setNumberValue("12");
     EXPECT_TRUE(none->showingNumberObjectList.empty());
+    EXPECT_EQ(none->totalNumberWidth(), 0);
 }
 
 TEST_F(NumberDisplayTest, FloatingTextRisesThreeUnitsThenGoesBackToThePoolReset) {

@@ -424,6 +424,25 @@ TEST_F(FightTest, PausedAndResumedInOneTickKeepsOneAttackEntryAndTheFirstBlowWai
     EXPECT_EQ(player->currHp(), 90);
 }
 
+TEST_F(FightTest, AnAttackTickWithoutTargetsDoesNothingAndTheEnemyStaysPaused) {
+    auto* enemy = makeEnemy(3001, {0, 0, 0.5f});
+    enemy->setTargetPos({-2, 0, 0}, {2, 0, 0});
+    enemy->startMove();
+    standingPlayer(enemy->transform().position());
+    frames(2);
+    ASSERT_TRUE(enemy->bPauseMove);
+    // Its target leaves the world without an exit: the list empties at the next tick.
+    engine::destroy(player->gameObject());
+    frames(1);
+    const float x = enemy->transform().localPosition().x;
+    seconds(2.5f);  // two attack ticks (fight speed 1)
+    EXPECT_TRUE(enemy->attackTargetRoleList.empty());
+    EXPECT_TRUE(enemy->bPauseMove) << "no patrol restart from an attack tick";
+    EXPECT_FALSE(enemy->currTimerUid.empty());
+    EXPECT_FLOAT_EQ(enemy->transform().localPosition().x, x);
+    EXPECT_NE(enemy->aniStatus, ROLE_ANI_STATUS::run);
+}
+
 TEST_F(FightTest, DigAntIsHitOnceOnEachEntryAndEnemiesIgnoreEachOther) {
     auto* enemy = makeEnemy(3001, {0, 0, 0.5f});
     auto* other = makeEnemy(3002, {0, 0, 0.5f});
@@ -570,6 +589,37 @@ TEST_F(BossTest, AVisitRisesPaysTenBlowsAndSinks) {
     EXPECT_TRUE(reward->bBacking);
     EXPECT_EQ(reward->currRewardCount, 0);
     EXPECT_NEAR(boss->transform().localEulerAngles().z, 180, 1e-3);
+    seconds(3.1f);
+    EXPECT_FALSE(reward->bBacking);
+    EXPECT_NEAR(boss->transform().localPosition().y, -30, 1e-4);
+    EXPECT_TRUE(anim()->isCurrentState("idle"));
+}
+
+TEST_F(BossTest, AVisitStartedWhileTheBossStillSinksPaysTenBlowsAndEnds) {
+    mgrGame::setCurrLevelId(1);
+    MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_ALL_ENEMY_CLEAND_UI_TIP_COMPLETED);
+    seconds(3.1f);
+    ASSERT_TRUE(reward->bSited);
+    for (int i = 0; i < 10; ++i) blow(boss);
+    ASSERT_TRUE(reward->bBacking);
+    seconds(1);  // sinking
+
+    // The next level is cleared while the boss is on its way down.
+    const int64_t coins = mItem::Inst->getItemAmount("2");
+    MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_ALL_ENEMY_CLEAND_UI_TIP_COMPLETED);
+    frames(2);
+    EXPECT_TRUE(reward->bComing);
+    seconds(3.1f);
+    EXPECT_FALSE(reward->bBacking) << "the sink ended beside the rise";
+    EXPECT_TRUE(reward->bSited);
+    EXPECT_NEAR(boss->transform().localPosition().y, 0, 1e-4);
+    EXPECT_TRUE(anim()->isCurrentState("attack"));
+
+    // The attack clip goes on blowing: ten are paid, then the boss sinks and stays below.
+    for (int i = 0; i < 30; ++i) blow(boss);
+    EXPECT_EQ(mItem::Inst->getItemAmount("2"), coins + 500);
+    EXPECT_TRUE(reward->bBacking);
+    EXPECT_FALSE(reward->bSited);
     seconds(3.1f);
     EXPECT_FALSE(reward->bBacking);
     EXPECT_NEAR(boss->transform().localPosition().y, -30, 1e-4);

@@ -3,6 +3,8 @@
 // emoji.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/world/ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -19,6 +21,8 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/Renderers.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Template.h"
 
 using namespace colony::test;
@@ -430,6 +434,29 @@ TEST_F(GrandfatherAndAdSpotsTest, EmojiCyclesItsFramesAndSkipsAnEmptyArray) {
     EXPECT_TRUE(done);
     EXPECT_TRUE(emoji->currTimerUid.empty());
     EXPECT_EQ(obj->transform().localScale().x, 0);
+}
+
+TEST_F(GrandfatherAndAdSpotsTest, EmojiSpriteArraysAreSetByTheTemplate) {
+    const auto tex = std::shared_ptr<engine::Texture2D>();
+    for (const char* name : {"a0", "b0", "b1", "c0"})
+        engine::Resources::add(std::string("emoji/") + name, std::make_shared<engine::Sprite>(name, tex, engine::Rect{}));
+    auto* obj = engine::instantiate(engine::Json::parse(R"({"name": "emoji",
+        "components": [{"type": "SpriteRenderer"},
+                       {"type": "emojiScript", "ViewRenderer": {"ref": ""}, "idleSpriteArr1": ["emoji/a0"],
+                        "idleSpriteArr2": ["emoji/b0", "emoji/b1"], "idleSpriteArr3": ["emoji/c0"]}]})"),
+                                    stageObject);
+    frames(1);
+    auto* emoji = obj->getComponent<emojiScript>();
+    ASSERT_EQ(emoji->idleArrList.size(), 3u);
+    EXPECT_EQ(emoji->idleSpriteArr1.size(), 1u);
+    EXPECT_EQ(emoji->idleSpriteArr3.size(), 1u);
+    emoji->play(1, {});
+    std::set<std::string> shown;
+    for (int i = 0; i < 6; ++i) {
+        seconds(0.05f);
+        if (auto& sprite = obj->getComponent<engine::SpriteRenderer>()->sprite) shown.insert(sprite->name());
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"b0", "b1"})) << "the frames of the second array";
 }
 
 }  // namespace

@@ -106,6 +106,27 @@ TEST_F(CarryAreaTest, AFullMainAntStandingInTheSpotBlocksTheFeedAnts) {
     EXPECT_GE(a->getCarryingFoodCount(7003), 1);
 }
 
+TEST_F(CarryAreaTest, MeatRefusedByAnAntWithoutACarryAnchorLeavesNoObjectBehind) {
+    auto* spot = makeStoreSpot();
+    mgrFoodStoreBuilding::addMeatCount(3);
+    auto* bare = feedAnt();
+    engine::destroy(bare->gameObject()->childByName("Guadian_carray"));
+    frames(1);
+    auto* ant = feedAnt();
+    spot->onTriggerEnter(colliderOf(bare));
+    spot->onTriggerEnter(colliderOf(ant));
+    seconds(0.5f);  // six polls
+    EXPECT_EQ(spot->carryHolder->childCount(), 0) << "no stray meat under the holder";
+    EXPECT_EQ(bare->getCarryingFoodCount(7003), 0);
+    // The ant after it is still served, and only taken meat is booked off the store.
+    EXPECT_EQ(ant->getCarryingFoodCount(7003), 3);
+    EXPECT_EQ(mgrFoodStoreBuilding::getMeatCount(), 0);
+    size_t meatObjects = 0;
+    for (const auto& obj : host->objects())
+        if (auto* f = obj->getComponent<carryFoodObjectScript>(); f && f->getFoodId() == 7003) ++meatObjects;
+    EXPECT_EQ(meatObjects, 3u) << "refused objects are removed";
+}
+
 TEST_F(CarryAreaTest, AFeedAntEnteredInAnotherStepIsNeverServedByThatVisit) {
     auto* spot = makeStoreSpot();
     mgrFoodStoreBuilding::addMeatCount(5);
@@ -209,23 +230,35 @@ TEST_F(CarryAreaTest, ASpotLockedAtStartStaysBelowAndOnlyBuildingTellsOfTheAnt) 
     EXPECT_EQ(eventsOf(BASE_MSG::MSG_EXIT_MACHINE_MONEY_UNLOCK_AREA).size(), 1u);
 }
 
-TEST_F(CarryAreaTest, PriceDisplayCentresIconAndNumber) {
-    auto* obj = engine::instantiate(engine::Json::parse(R"({"name": "price",
+TEST_F(CarryAreaTest, PriceDisplayCentresIconAndNumberFromTheNumbersWidth) {
+    auto t = engine::Json::parse(R"({"name": "price",
         "components": [{"type": "needMoneyContainerScript", "needMoneyIcon": {"ref": "icon"},
                         "scriptNumber": {"ref": "num"}, "rendererBg": {"ref": "bg"}}],
         "children": [{"name": "bg", "components": [{"type": "SpriteRenderer"}]}, {"name": "icon"},
-                     {"name": "num", "components": [{"type": "CustomNumberScript"}]}]})"),
-                                    stageObject);
+                     {"name": "num", "components": [{"type": "CustomNumberScript"}],
+                      "children": [{"name": "originNumber", "active": false, "children": []}, {"name": "showNumber"}]}]})");
+    for (const char* c = "0123456789"; *c; ++c) t["children"][2]["children"][0]["children"].push_back({{"name", std::string(1, *c)}});
+    auto* obj = engine::instantiate(t, stageObject);
     frames(1);
     auto* price = obj->getComponent<needMoneyContainerScript>();
+    CustomNumberScript* number = price->scriptNumber.get();
     struct Case {
-        float width, bg, icon, number;
-    } cases[] = {{0.5f, 1, -0.3f, 0.23f}, {2, 2.46f, -1.05f, 0.23f}, {0, 1, -0.05f, 0.23f}};
+        const char* value;
+        float numberWidth, width, bg, icon, x;
+    } cases[] = {
+        {"7", 1.02f, 0.5f, 1, -0.3f, 0.23f},         // (1.02 - 0.02) / 2: the background stays at 1
+        {"1250", 0.68f, 2.43f, 2.89f, -1.265f, 0.23f},  // four glyphs of the defaults
+        {nullptr, 0.68f, 0, 1, -0.05f, 0.23f},        // reset: nothing shown
+    };
     for (const auto& c : cases) {
-        price->scriptNumber->totalNumberWidth = c.width;
+        number->numberWidth = c.numberWidth;
+        if (c.value) number->setNumberValue(c.value);
+        else number->resetNumber();
         price->adaptUi();
-        EXPECT_NEAR(price->rendererBg->size.x, c.bg, 1e-5) << c.width;
-        EXPECT_NEAR(price->needMoneyIcon->transform().localPosition().x, c.icon, 1e-5) << c.width;
-        EXPECT_NEAR(price->scriptNumber->transform().localPosition().x, c.number, 1e-5) << c.width;
+        const std::string at = c.value ? c.value : "reset";
+        EXPECT_NEAR(number->totalNumberWidth(), c.width, 1e-5) << at;
+        EXPECT_NEAR(price->rendererBg->size.x, c.bg, 1e-5) << at;
+        EXPECT_NEAR(price->needMoneyIcon->transform().localPosition().x, c.icon, 1e-5) << at;
+        EXPECT_NEAR(number->transform().localPosition().x, c.x, 1e-5) << at;
     }
 }

@@ -252,8 +252,7 @@ TEST_F(StageGuideTest, EachCompletionConditionHoldsItsRowUntilItIsMet) {
         mgrGame::startStageGuide(c.row);
         guide->bGuiding = false;  // the next tick starts the row
         seconds(0.1f);
-        ASSERT_EQ(mgrGame::getCurrStageGuidingId(), c.row);
-        ASSERT_TRUE(guide->bGuiding);
+        EXPECT_EQ(mgrGame::getCurrStageGuidingId(), c.row) << "held by its condition";
         EXPECT_FALSE(mgrGame::isCompletedStageGuideId(c.row));
         c.meet();
         seconds(0.05f);

@@ -71,11 +71,11 @@ bool tap(Node* node, std::string* why) {
     if (!node->onStage()) return say(node->name() + " is not on stage");
     if (!node->visibleOnStage()) return say(node->name() + " is hidden");
     engine::Vector2 centre = node->localToGlobal({node->width() / 2, node->height() / 2});
+    Node* hit = Stage::inst().hitTest(centre);
+    if (hit != node && !node->isAncestorOf(hit)) return say(node->name() + " is covered by " + hit->name());
     engine::Vector2 screen = Root::stageToScreen(centre);
     engine::Input::pointerDown(screen);
     engine::Input::pointerUp(screen);
-    Node* hit = Stage::inst().hitTest(centre);
-    if (hit != node && !node->isAncestorOf(hit)) return say(node->name() + " is covered by " + hit->name());
     if (why) why->clear();
     return true;
 }

@@ -16,10 +16,10 @@ namespace ui {
 std::string dumpTree(const Node* from = nullptr, bool includeHidden = true);
 Node* findByPath(const std::string& path, const Node* from = nullptr);
 
-// Queues a press and a release at the node's centre, delivered by the touch dispatch of
-// the next frame. Nothing is queued for a node that is gone, off stage or hidden. Returns
-// true when the centre hits the node (or one of its descendants); otherwise `why` tells
-// what stood in the way.
+// When the node's centre hits the node (or one of its descendants), queues a press and a
+// release there, delivered by the touch dispatch of the next frame, and returns true.
+// Nothing is queued for a node that is gone, off stage, hidden or covered: false, and
+// `why` tells what stood in the way.
 bool tap(Node* node, std::string* why = nullptr);
 bool tap(const std::string& path, std::string* why = nullptr);
 

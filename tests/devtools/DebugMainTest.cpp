@@ -2,6 +2,9 @@
 // the information text and its area, and the game's entry point that opens it.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "DevtoolsWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -20,6 +23,7 @@
 #include "game/ui/dialogs/PanelDialog.h"
 #include "game/ui/dialogs/PanelSetting.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "sdk/core/MavSDKBridge.h"
 #include "sdk/core/MavSdkMiddleware.h"
@@ -52,8 +56,9 @@ protected:
           "item_db": {"1": {"id": "1", "initCount": 10, "type": 1}, "2": {"id": "2", "initCount": 5, "type": 1}},
           "stage_guide_db": {"11": {"id": "11", "pointId": 1}, "12": {"id": "12", "pointId": 2}},
           "guide_db": {"g1": {"id": "g1"}, "g2": {"id": "g2"}},
-          "cherry_dress_shape_db": {"301": {"id": "301", "type": 1}, "302": {"id": "302", "type": 1},
-                                    "303": {"id": "303", "type": 2}, "304": {"id": "304", "type": 2}}
+          "cherry_dress_shape_db": {"300": {"id": "300", "type": 1}, "301": {"id": "301", "type": 1},
+                                    "302": {"id": "302", "type": 1}, "303": {"id": "303", "type": 2},
+                                    "304": {"id": "304", "type": 2}, "305": {"id": "305", "type": 2}}
         })");
     }
     // Opens the menu and taps its entry with this label.
@@ -123,13 +128,28 @@ TEST_F(DebugMainWorld, FlagAndMessageEntries) {
     EXPECT_TRUE(mgrDebug::bSpeedPlayer);
     runEntry("隐藏主界面按钮");
     EXPECT_NE(std::find(events.begin(), events.end(), BASE_MSG::MSG_DEBUG_HIDE_PANELGAME), events.end());
-    runEntry("随机换皮肤");
-    int owned = 0;
-    for (int id = 301; id <= 304; ++id) owned += mgrCherryTree::isOwnedDress(std::to_string(id)) ? 1 : 0;
-    EXPECT_EQ(owned, 1);
     toasts.clear();
     runEntry("关闭调试界面");
     EXPECT_TRUE(toasts.empty());
+}
+
+// Each draw owns one dress of 301 to 304; over the seeds every one of them comes up, and
+// neither neighbour row (300, 305) ever does.
+TEST_F(DebugMainWorld, RandomSkinOwnsOneDressFrom301To304) {
+    std::set<int> drawn;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        mgrCherryTree::currSaveInfo.ownedDressType2AllIdsDict.clear();
+        engine::Random::seed(seed);
+        runEntry("随机换皮肤");
+        std::vector<int> owned;
+        for (int id = 300; id <= 305; ++id)
+            if (mgrCherryTree::isOwnedDress(std::to_string(id))) owned.push_back(id);
+        ASSERT_EQ(owned.size(), 1u) << "seed " << seed;
+        EXPECT_GE(owned[0], 301) << "seed " << seed;
+        EXPECT_LE(owned[0], 304) << "seed " << seed;
+        drawn.insert(owned[0]);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{301, 302, 303, 304}));
 }
 
 TEST_F(DebugMainWorld, CloudToastsInTheirFormats) {

@@ -6,6 +6,8 @@
 
 #include "ScriptedRun.h"
 #include "game/state/mgrGame.h"
+#include "game/state/mgrQueneDeliveryBuilding.h"
+#include "game/world/actors/baseSnailAssistantScript.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/stageBase.h"
 
@@ -26,6 +28,7 @@ TEST_F(ColonySpots, TheSnailSpotOffersTheHireTheResearchAreaOpensItsDialogAndThe
     const double hireClosed = at("panel closed: PanelHireNannyDialog", hire);
     ASSERT_GT(hireClosed, ready + 7) << "closed by the script's tap, not by itself";
     EXPECT_EQ(count("panel opened: PanelHireNannyDialog"), 1);
+    EXPECT_FALSE(mgrQueneDeliveryBuilding::isOwnedSnail()) << "\"not now\" hires nothing";
 
     // The research building 8005 is unlocked: its area opens the research dialog, which
     // pauses the game until its close button.
@@ -47,6 +50,8 @@ TEST_F(ColonySpots, TheSnailSpotOffersTheHireTheResearchAreaOpensItsDialogAndThe
     EXPECT_LT(std::abs(pos.z + 7), 0.5f);
     EXPECT_EQ(count("panel opened: PanelAdDrive"), 0);
     EXPECT_LT(at("stage paused: ad_drive_trigger", researchClosed), 0);
+    EXPECT_TRUE(stage->gameObject()->getComponentsInChildren<baseSnailAssistantScript>(true).empty())
+        << "no snail came to the colony";
 
     // On the record's own day no offline reward or sign-in opens, and only those taps report.
     EXPECT_EQ(output.find("tap PanelHireNannyDialog"), std::string::npos) << output;

@@ -11,6 +11,7 @@
 #include "framework/view/Director.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
+#include "game/world/actors/baseEnemyScript.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/stageBase.h"
 
@@ -104,6 +105,44 @@ TEST_F(FirstFight, FromARecordWithTwoRoomsOpenTheMeatGoesToTheQueen) {
     EXPECT_EQ(first, "queen level 0, meat 0/" + std::to_string(mgrQueneDeliveryBuilding::getLvupProgress()[1]));
     EXPECT_EQ(last, "queen level 0, meat 4/5") << "her meat count rose by the four pieces";
     EXPECT_EQ(mgrQueneDeliveryBuilding::getLvupProgress()[0], 4);
+}
+
+// On level 1 the strong beetle joins the beetles on the lane: the ant standing there dies,
+// the super-revival offer opens (and pauses the game), and "no thanks" walks the dead ant
+// home, where it is revived with full hit points.
+TEST_F(FirstFight, OnLevelOneTheStrongBeetleBeatsTheStandingAntAndNoThanksSendsItHome) {
+    nlohmann::json record = readRecord("rooms_8001_8002.json");
+    nlohmann::json game = nlohmann::json::parse(record["mgrGame"].get<std::string>());
+    game["stage2LevelIdDict"]["1"] = 1;
+    record["mgrGame"] = game.dump();
+    playScript("main-ant-death.txt", record);
+    const double ready = at("map ready");
+    ASSERT_GE(ready, 0) << log->dump();
+    EXPECT_EQ(mgrGame::getCurrLevelId(), 1);
+
+    const double died = at("main ant died", ready + 7);
+    ASSERT_GT(died, ready + 7) << "the ant falls standing on the lane\n" << output;
+    EXPECT_EQ(count("main ant died"), 1);
+    const double offer = at("panel opened: PanelSuperRevivalDialog", died);
+    ASSERT_GE(offer, died);
+    EXPECT_LT(offer - died, 1);
+    const double refused = at("panel closed: PanelSuperRevivalDialog", offer);
+    ASSERT_GT(refused, ready + 29.9) << "open until the script's tap";
+    EXPECT_EQ(output.find("tap PanelSuperRevivalDialog"), std::string::npos) << output;
+
+    // The strong beetle still stands on the lane; the ant is home, revived.
+    stageBase* stage = mgrGame::currStageBase.get();
+    ASSERT_NE(stage, nullptr);
+    bool strongAlive = false;
+    for (auto* e : stage->gameObject()->getComponentsInChildren<baseEnemyScript>(false))
+        strongAlive = strongAlive || (e->roleId() == 1 && e->currHp() > 0);
+    EXPECT_TRUE(strongAlive);
+    playerScript* ant = stage->mainRoleScript.get();
+    ASSERT_NE(ant, nullptr);
+    EXPECT_EQ(ant->assistantStep, 0) << "arrived";
+    EXPECT_FLOAT_EQ(ant->currHp(), ant->totalHp());
+    EXPECT_NEAR(ant->transform().position().x, 0, 0.01f);
+    EXPECT_NEAR(ant->transform().position().z, -1.13f, 0.01f);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 namespace colony::test {
 
 void ScriptedRun::TearDown() {
+    // A covered node is not tapped: a script that meets one does not do what it says.
+    EXPECT_EQ(output.find(" is covered by "), std::string::npos) << output;
     net::Http::shutdown();
     World::TearDown();
 }

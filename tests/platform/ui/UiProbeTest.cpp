@@ -61,10 +61,13 @@ TEST_F(UiWorld, DumpAndTapDriveATwoButtonDialog) {
     EXPECT_NE(why.find("hidden"), std::string::npos);
     cancel->setVisible(true);
     auto* cover = box("cover", root, 0, 0, 720, 1280);
+    int coverClicks = 0;
+    cover->onClick([&](ui::EventContext&) { ++coverClicks; });
     EXPECT_FALSE(ui::tap("Dialog/btnCancel", &why));
     EXPECT_NE(why.find("covered by cover"), std::string::npos) << why;
     frames(1);
-    EXPECT_EQ(cancels, 0);  // the tap landed on the cover
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(coverClicks, 0);  // a covered tap presses nothing, the cover neither
     cover->dispose();
     EXPECT_TRUE(ui::tap(cancel));
     frames(1);

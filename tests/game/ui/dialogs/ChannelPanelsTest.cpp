@@ -336,9 +336,13 @@ TEST_F(ChannelPanels, EachPictureOnlyPanelBuildsAndBindsItsNodes) {
     check(open<PanelAddToDesktopDouyin>(), [](auto& p) { return p.buttonClose && p.game_icon && p.image; });
     check(open<PanelFindMeBaidu>(), [](auto& p) { return p.buttonClose && p.image; });
     check(open<PanelFindMeWeixin>(), [](auto& p) { return p.buttonClose && p.game_icon1 && p.game_icon2 && p.image; });
-    check(open<PanelFriendHutui>(), [](auto&) { return true; });
+    // The two pages without nodes of their own: built from their own items (by their sizes).
+    auto sized = [](float w, float h) {
+        return [w, h](auto& p) { return p.getResNode() && p.getResNode()->width() == w && p.getResNode()->height() == h; };
+    };
+    check(open<PanelFriendHutui>(), sized(640, 900));
     check(open<PanelMoreGameOppo>(), [](auto& p) { return p.button_close && p.list; });
-    check(open<PanelMoreGameOppoDown>(), [](auto&) { return true; });
+    check(open<PanelMoreGameOppoDown>(), sized(720, 400));
     check(open<PanelFindMeDouyin>(), [](auto& p) { return p.buttonClose && p.game_icon && p.image; });
     check(open<PanelFindmeToutiao>(), [](auto& p) { return p.buttonClose && p.game_icon1 && p.game_icon2 && p.image; });
     // The two guides whose close is a button close on it.

@@ -3,6 +3,7 @@
 // and nanny tab, the completion dialog, and bad input from tables, videos and downloads.
 
 #include "ResearchDialogWorld.h"
+#include "VideoResults.h"
 
 #include <cmath>
 
@@ -472,6 +473,43 @@ TEST_F(ResearchDialogsBadRows, MissingRowsModelsAndVideoResultsNeverBreakTheDial
     for (auto& cb : it->second.callbackList) cb(late);
     frames(2);
     EXPECT_EQ(engine::GameObject::find("late"), nullptr);
+}
+
+
+// The four ad points of the research dialog: a video that fails or is skipped grants
+// nothing (no ticket, no level, no time off the running research) and the dialog stays.
+class ResearchDialogVideos : public ResearchDialogs {
+protected:
+    void editTables(nlohmann::json& tables) override {
+        tables.merge_patch(nlohmann::json::parse(video::videoRows({PanelResearchDialog::AD_SKIN, "ad_research_nengli_lvup",
+                                                                   "ad_research_nengli_lvup_three",
+                                                                   "ad_research_step_speed_up"})));
+    }
+};
+
+TEST_F(ResearchDialogVideos, AFailedOrSkippedVideoOfItsFourPointsGrantsNothing) {
+    mItem::Inst->setItem("1", 100);
+    mgrResearch::addResearchById("b0");  // running: a speed-up would show in the record
+    auto p = open();
+    ASSERT_TRUE(p && p->isLoaded());
+    const size_t panels = Director::getPanels().size();
+    const std::string before = video::savedState();
+    const std::pair<const char*, const char*> points[] = {{PanelResearchDialog::AD_SKIN, ""},
+                                                          {"ad_research_nengli_lvup", "1"},
+                                                          {"ad_research_nengli_lvup_three", "1"},
+                                                          {"ad_research_step_speed_up", "b0"}};
+    for (const auto& [advName, param] : points) {
+        SCOPED_TRACE(advName);
+        video::fail(advName, param);
+        video::skip(advName, param);
+        frames(3);
+        pastClose();
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->isClosing());
+        EXPECT_EQ(video::savedState(), before);
+        EXPECT_EQ(Director::getPanels().size(), panels) << "no reward popup";
+        EXPECT_EQ(mgrMainRole::getRoleTypeLevel(1), 0);
+    }
 }
 
 }  // namespace

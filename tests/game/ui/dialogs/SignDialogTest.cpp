@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../state/RewardWorld.h"
+#include "VideoResults.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/view/RegisterKez.h"
@@ -283,6 +284,60 @@ TEST_F(SignDialog, CellLooksForAnAdvanceAndPastTheTable) {
     mgrSign::getSignData()["7"].bRewarded = true;
     q->fillData();
     EXPECT_EQ(cellLook<CustomItemSignLarge>(q.get(), 6), SignCellLook::TAKEN);
+}
+
+// The three click actions of a normal day cell: the reward signs today once through the
+// reward queue, the video asks for "ad_sign_reward" with the cell's day, and "not arrived
+// yet" only logs.
+TEST_F(SignDialog, DayCellClicksSignTodayOnceAskForTheVideoOrOnlyLog) {
+    auto p = open();
+    ASSERT_TRUE(p);
+    auto* today = dynamic_cast<CustomItemSign*>(p->getResNode()->getChild("item0"));
+    auto* tomorrow = dynamic_cast<CustomItemSign*>(p->getResNode()->getChild("item1"));
+    ASSERT_TRUE(today && tomorrow);
+
+    const int64_t coins = amount("2");
+    today->on_click_buttonReward();
+    EXPECT_TRUE(log->contains("---> on_click_buttonReward"));
+    EXPECT_EQ(collectAll(), std::vector<std::string>{"2x100"});
+    EXPECT_EQ(amount("2"), coins + 100);
+    EXPECT_TRUE(mgrSign::isRewardedDay(1));
+    today->on_click_buttonReward();  // today is taken: nothing more
+    EXPECT_TRUE(collectAll().empty());
+    EXPECT_EQ(amount("2"), coins + 100);
+
+    mgrAdv::dispatched.clear();
+    tomorrow->on_click_buttonRewardAd();
+    EXPECT_TRUE(log->contains("---> on_click_buttonRewardAd"));
+    ASSERT_EQ(mgrAdv::dispatched.size(), 1u);
+    EXPECT_EQ(mgrAdv::dispatched[0].advName, "ad_sign_reward");
+    EXPECT_EQ(mgrAdv::dispatched[0].param, "2");
+
+    tomorrow->on_click_buttonUnarrived();
+    EXPECT_TRUE(log->contains("---> on_click_buttonUnarrived"));
+    EXPECT_EQ(mgrAdv::dispatched.size(), 1u);
+    EXPECT_TRUE(collectAll().empty());
+    EXPECT_FALSE(mgrSign::isRewardedDay(2));
+}
+
+// A failed or skipped video of any of the dialog's three points signs nothing and shows no
+// reward; the dialog stays as it was.
+TEST_F(SignDialog, AFailedOrSkippedVideoSignsNothing) {
+    auto p = open();
+    ASSERT_TRUE(p && p->isLoaded());
+    const int shownPage = page(p.get());
+    const std::string before = video::savedState();
+    for (const char* advName : {"ad_sign_reward", "ad_sign_advance_reward", "ad_sign_force_reward"}) {
+        SCOPED_TRACE(advName);
+        video::fail(advName, "1");
+        video::skip(advName, "1");
+        EXPECT_TRUE(collectAll().empty());
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->isClosing());
+        EXPECT_EQ(page(p.get()), shownPage);
+        EXPECT_EQ(video::savedState(), before);
+    }
+    EXPECT_FALSE(mgrSign::isRewardedDay(1));
 }
 
 TEST_F(SignDialog, ADayWithoutARowAndAWrongContextAreLoggedAndTheDialogStillWorks) {

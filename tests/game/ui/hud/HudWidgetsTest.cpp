@@ -19,6 +19,7 @@
 #include "platform/engine/WallClock.h"
 #include "platform/ui/ObjectFactory.h"
 #include "platform/ui/Package.h"
+#include "platform/ui/Probe.h"
 
 using D = MavEventDispatcher;
 
@@ -222,18 +223,24 @@ TEST_F(HudWidgets, BannerPlayQueuesItsCompletionOnceInGameTime) {
 // ---- title bar ----
 
 TEST_F(HudWidgets, TitleBarBindsItsBarsAndIgnoresTheModeSwitches) {
-    ui::Packages::addPackage(R"({"name":"base","items":[
-      {"name":"CustomTitleBar","width":720,"height":100,"children":[
-        {"name":"cc_customGoldBar","type":"component"},{"name":"cc_customDiamondBar","type":"component"}]}]})",
-                             "test", nullptr);
+    addContentPackage("base");
     auto* bar = build<CustomTitleBar>("ui://base/CustomTitleBar");
     ASSERT_NE(bar, nullptr);
-    // Plain components: the currency bars bind once their classes are registered.
-    EXPECT_EQ(bar->customGoldBar.get(), nullptr);
+    // The content's bar holds the two currency bars, bound as their own classes.
+    CustomGoldBarMain* gold = bar->customGoldBar.get();
+    CustomDiamondBarMain* diamond = bar->customDiamondBar.get();
+    ASSERT_NE(gold, nullptr) << ui::dumpTree(bar);
+    ASSERT_NE(diamond, nullptr) << ui::dumpTree(bar);
+    EXPECT_EQ(gold, bar->getChild("cc_customGoldBar"));
+    EXPECT_EQ(diamond, bar->getChild("cc_customDiamondBar"));
     for (const char* id : {BASE_MSG::MSG_SWAP_MODE_TO_STAGE, BASE_MSG::MSG_SWAP_MODE_TO_TOWN,
                            BASE_MSG::MSG_SWAP_MODE_TO_FARM})
         D::DispatchEventImm(id);
+    frames(1);
     EXPECT_FALSE(bar->isDisposed());
+    EXPECT_EQ(bar->customGoldBar.get(), gold) << "the mode switches change nothing";
+    EXPECT_EQ(bar->customDiamondBar.get(), diamond);
+    EXPECT_FALSE(gold->isDisposed());
 }
 
 // ---- missing nodes ----

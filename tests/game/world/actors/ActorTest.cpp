@@ -16,11 +16,13 @@
 #include "game/state/mgrDebug.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrMainRole.h"
+#include "game/state/mgrResearch.h"
 #include "game/ui/dialogs/PanelAdMainPropertyUpDialog.h"
 #include "game/ui/dialogs/PanelSuperRevivalDialog.h"
 #include "game/world/actors/JoyStick.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/progressHorObjectScript.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Template.h"
 #include "platform/tween/Tweens.h"
 
@@ -369,4 +371,150 @@ TEST_F(ActorTest, ActorStepRunsEveryThreeHundredMillisecondsOfGameTime) {
     const int steps = role->steps;
     seconds(0.6f);
     EXPECT_EQ(role->steps, steps);
+}
+
+// Every loss of hit points plays the hit effect at the actor: a copy of the stage root's
+// "943_hit_01" the first time, then the pooled one; each goes back to the pool 0.5 s later.
+TEST_F(ActorTest, HitsPlayThePooledHitEffectAtTheActorForHalfASecond) {
+    auto* container = engine::GameObject::create("effects", stage->gameObject());
+    engine::GameObject::create("943_hit_01", container)->addComponent<engine::ParticleSystem>();
+    stage->effectCollectionContainerObject = engine::Ref<engine::GameObject>(container);
+    const std::string key = mgrGame::getStageEffectObject("943_hit_01");
+    auto* enemyObj = engine::GameObject::create("enemy", stageObject);
+    enemyObj->transform().setPosition({2, 0, 3});
+    auto* enemy = enemyObj->addComponent<baseRoleScript>();
+    enemy->setRoleId(5001);
+    frames(1);
+    // The effects placed at the stage root (the container aside).
+    auto placed = [&] {
+        std::vector<engine::GameObject*> out;
+        for (int i = 0; i < stage->gameObject()->childCount(); ++i)
+            if (stage->gameObject()->child(i) != container) out.push_back(stage->gameObject()->child(i));
+        return out;
+    };
+
+    enemy->addHp(-5);
+    ASSERT_EQ(placed().size(), 1u);
+    engine::GameObject* eff = placed()[0];
+    EXPECT_TRUE(eff->activeSelf());
+    const engine::Vector3 at = eff->transform().position();
+    EXPECT_FLOAT_EQ(at.x, 2);
+    EXPECT_FLOAT_EQ(at.y, 0.6f);
+    EXPECT_FLOAT_EQ(at.z, 3.3f);
+    auto* ps = eff->getComponentInChildren<engine::ParticleSystem>(true);
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->playCount(), 1);
+    EXPECT_TRUE(container->child(0)->activeSelf()) << "the template itself stays where it is";
+
+    enemy->addHp(5);  // healing plays nothing
+    EXPECT_EQ(placed().size(), 1u);
+    seconds(0.4f);
+    EXPECT_TRUE(eff->activeSelf());
+    seconds(0.2f);
+    EXPECT_FALSE(eff->activeSelf());
+    EXPECT_EQ(Pool::Inst().countByKey(key), 1u);
+
+    enemy->addHp(-5);
+    EXPECT_EQ(placed().size(), 1u) << "the pooled effect is taken again";
+    EXPECT_TRUE(eff->activeSelf());
+    EXPECT_EQ(Pool::Inst().countByKey(key), 0u);
+    enemy->addHp(-5);  // while the first still plays: a second copy
+    EXPECT_EQ(placed().size(), 2u);
+    seconds(0.6f);
+    EXPECT_EQ(Pool::Inst().countByKey(key), 2u);
+}
+
+// totalHp and the carry limit are read from the current level and research each time; a
+// change of either leaves the current hit points as they are. Enemies take no research.
+TEST_F(ActorTest, TotalHpAndCarryLimitFollowLevelAndResearchWithoutTouchingCurrentHp) {
+    withTables(R"({
+      "role_type_level_db": {
+        "20": {"id": "20", "roleType": 2, "level": 0, "propertyHp": 10, "propertyCarryCount": 3},
+        "21": {"id": "21", "roleType": 2, "level": 1, "propertyHp": 20, "propertyCarryCount": 4},
+        "50": {"id": "50", "roleType": 5, "level": 0, "roleId": "5001", "propertyHp": 25}
+      },
+      "research_template_db": {
+        "1": {"id": "1", "layerIndex": 0, "type": 2, "typeResearchLevel": 0, "typeValue": 50},
+        "2": {"id": "2", "layerIndex": 0, "type": 6, "typeResearchLevel": 0, "typeValue": 2}
+      }
+    })");
+    auto* feeder = engine::GameObject::create("feeder", stageObject)->addComponent<baseRoleScript>();
+    feeder->setRoleId(2001);  // ratio 1.5
+    auto* enemy = engine::GameObject::create("enemy", stageObject)->addComponent<baseRoleScript>();
+    enemy->setRoleId(5001);  // ratio 2
+    frames(1);
+    EXPECT_FLOAT_EQ(feeder->totalHp(), 15);
+    EXPECT_EQ(feeder->getMaxCarryCount(), 4);  // floor(4.5)
+    feeder->addHp(-3);
+    ASSERT_FLOAT_EQ(feeder->currHp(), 12);
+
+    mgrMainRole::setRoleTypeLevel(2, 1);
+    MavEventDispatcher::DispatchEventImm(BASE_MSG::MSG_ROLE_TYPE_LEVEL_CHANGED);
+    EXPECT_FLOAT_EQ(feeder->totalHp(), 30);
+    EXPECT_EQ(feeder->getMaxCarryCount(), 6);
+    EXPECT_FLOAT_EQ(feeder->currHp(), 12);
+
+    mgrResearch::currSaveInfo.researchedDict["1"] = true;  // hit points +50 %
+    mgrResearch::currSaveInfo.researchedDict["2"] = true;  // feeders carry 2 more
+    MavEventDispatcher::DispatchEventImm(BASE_MSG::MSG_RESEARCH_ITEM_COMPLETED, std::string("2"));
+    EXPECT_FLOAT_EQ(feeder->totalHp(), 45);
+    EXPECT_EQ(feeder->getMaxCarryCount(), 8);
+    EXPECT_FLOAT_EQ(feeder->currHp(), 12);
+    EXPECT_FLOAT_EQ(enemy->totalHp(), 50) << "no research for enemies";
+    EXPECT_FLOAT_EQ(enemy->currHp(), 50);
+}
+
+// Item "511" at 0 shows the speed-up effect (loaded once, under the model root at scale 1),
+// any other amount hides it. The no-money bubble grows in 0.3 s, holds 2 s and shrinks in
+// 0.2 s; hiding it at once stops the show.
+TEST_F(ActorTest, SpeedUpEffectFollowsItem511AndTheNoMoneyBubbleGrowsHoldsAndShrinks) {
+    makePlayer();
+    ResLoader::OBJECT_CACHE[ResLoader::getObjectCacheKey(player->effAdSpeedUp, "")] =
+        ResObject{"test", std::make_shared<engine::PrefabAsset>("fx", engine::Json::parse(R"({"name": "speedUp"})")), 1};
+    engine::GameObject* root = player->rootObject.get();
+    const int before = root->childCount();
+    mItem::Inst->setItem("511", 0);
+    frames(2);
+    engine::GameObject* eff = player->adSpeedUpEffectObject.get();
+    ASSERT_NE(eff, nullptr);
+    EXPECT_EQ(eff->parent(), root);
+    EXPECT_FLOAT_EQ(eff->transform().localScale().x, 1);
+    EXPECT_TRUE(eff->activeSelf());
+    mItem::Inst->setItem("511", 3);
+    EXPECT_FALSE(eff->activeSelf());
+    mItem::Inst->setItem("511", 0);
+    frames(2);
+    EXPECT_EQ(player->adSpeedUpEffectObject.get(), eff);
+    EXPECT_TRUE(eff->activeSelf());
+    EXPECT_EQ(root->childCount(), before + 1) << "one effect object";
+
+    engine::Transform& tip = player->noMoneyTipObject->transform();
+    auto scale = [&tip] { return tip.localScale().x; };
+    player->showNoMoneyTip();
+    EXPECT_FLOAT_EQ(scale(), 0);
+    seconds(0.15f);
+    EXPECT_GT(scale(), 0.2f);
+    seconds(0.25f);
+    EXPECT_NEAR(scale(), 1, 1e-3f) << "grown at 0.3 s";
+    seconds(1.8f);
+    EXPECT_NEAR(scale(), 1, 1e-3f) << "held until 2.3 s";
+    seconds(0.2f);
+    EXPECT_GT(scale(), 0.05f);
+    EXPECT_LT(scale(), 0.95f);
+    seconds(0.2f);
+    EXPECT_FLOAT_EQ(scale(), 0);
+
+    player->showNoMoneyTip();
+    seconds(0.5f);
+    player->hideNoMoneyTip(true);
+    EXPECT_FLOAT_EQ(scale(), 0);
+    seconds(1);
+    EXPECT_FLOAT_EQ(scale(), 0) << "the show was stopped";
+    tip.setLocalScale({1, 1, 1});
+    player->hideNoMoneyTip(false);
+    seconds(0.1f);
+    EXPECT_GT(scale(), 0.05f);
+    EXPECT_LT(scale(), 0.95f);
+    seconds(0.15f);
+    EXPECT_FLOAT_EQ(scale(), 0);
 }

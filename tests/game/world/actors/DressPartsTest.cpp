@@ -2,6 +2,9 @@
 // one effect timer, and the camera follow's approach.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "game/state/ManagerWorld.h"
@@ -66,12 +69,22 @@ TEST_F(DressPartsTest, OneDriveTimerShowsTheHappyEffectForThreeSecondsAtATime) {
     EXPECT_EQ(drive->currTimerUid, uid);
     EXPECT_TRUE(trail->activeSelf());
 
-    bool everShown = false;
-    for (int i = 0; i < 60 * 10; ++i) {
+    // The effect's switches, in seconds after the first show: on at once and then every 9 s,
+    // each time for 3 s.
+    std::vector<std::pair<bool, float>> switches;
+    bool shown = happy->activeSelf();
+    for (int i = 1; i <= 60 * 21; ++i) {
         frames(1);
-        everShown = everShown || happy->activeSelf();
+        if (happy->activeSelf() == shown) continue;
+        shown = happy->activeSelf();
+        switches.emplace_back(shown, static_cast<float>(i) / 60);
     }
-    EXPECT_TRUE(everShown);
+    const std::vector<std::pair<bool, float>> expected{{true, 0}, {false, 3}, {true, 9}, {false, 12}, {true, 18}};
+    ASSERT_EQ(switches.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(switches[k].first, expected[k].first) << k;
+        EXPECT_NEAR(switches[k].second, expected[k].second, 0.1f) << (expected[k].first ? "on" : "off") << " #" << k;
+    }
 
     drive->stopTimer();
     seconds(3.5f);

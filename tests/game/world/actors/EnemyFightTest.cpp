@@ -804,4 +804,47 @@ TEST_F(FightTest, NoFightSpeedStartsNoEntryAndIsLoggedOnce) {
     EXPECT_EQ(log->count("role 3901 has a fight speed of 0 or less"), 1);
 }
 
+// While the main ant steers through the reach it is no valid target; a fight ant standing
+// there pauses the enemy only once it attacks it, and then takes the enemy's blows.
+TEST_F(FightTest, AnAttackingFightAntMakesTheEnemyPauseAndHitBackWhileTheMainAntSteersNear) {
+    auto* enemy = makeEnemy(3001, {0, 0, 0.5f});
+    enemy->setTargetPos({-2, 0, 0}, {2, 0, 0});
+    enemy->startMove();
+    JoyStick::activeDir = true;
+    standingPlayer(enemy->transform().position());
+    auto* fighter = engine::GameObject::create("fightAnt", stageObject)->addComponent<baseRoleScript>();
+    fighter->setRoleId(2401);
+    colliderOf(fighter);
+    fighter->transform().setPosition(enemy->transform().position());
+    frames(2);
+    ASSERT_EQ(enemy->attackTargetRoleList.size(), 2u);
+    seconds(0.5f);
+    EXPECT_FALSE(enemy->bPauseMove) << "a fight ant that does not attack keeps the patrol going";
+
+    fighter->attackTargetRoleList.push_back(engine::Ref<baseRoleScript>(enemy));  // it turns on the enemy
+    frames(2);
+    EXPECT_TRUE(enemy->bPauseMove);
+    EXPECT_TRUE(enemy->hitedPlayerWarningObject->activeSelf());
+    seconds(1.05f);
+    EXPECT_EQ(fighter->currHp(), 10 - 5) << "hit back one interval later";
+    EXPECT_EQ(player->currHp(), 100) << "the steering main ant is spared";
+}
+
+// The dog only speeds up its animator: the first one among its children plays at 3.
+TEST_F(FightTest, TheDogPlaysItsAnimatorThreeTimesAsFast) {
+    auto* dog = engine::instantiate(engine::Json::parse(R"({"name": "dog",
+        "components": [{"type": "baseDogScript"}],
+        "children": [{"name": "body", "components": [{"type": "Animator"}]},
+                     {"name": "tail", "components": [{"type": "Animator"}]}]})"),
+                                    stageObject)
+                    ->getComponent<baseDogScript>();
+    ASSERT_NE(dog, nullptr);
+    engine::Animator* body = dog->gameObject()->findInDescendants("body")->getComponent<engine::Animator>();
+    engine::Animator* tail = dog->gameObject()->findInDescendants("tail")->getComponent<engine::Animator>();
+    EXPECT_EQ(dog->dogAnimator.get(), body);
+    EXPECT_FLOAT_EQ(body->speed, 3);
+    EXPECT_FLOAT_EQ(tail->speed, 1);
+}
+
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Drop areas (registration, the 80 ms poll, top-first meat drops into the food store),
-// the building base's load notice, and the progress widgets.
+// the building base's load notice, the progress widgets and the sound areas.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -19,7 +19,10 @@
 #include "game/world/places/baseBuildingScript.h"
 #include "game/world/places/baseDropAreaScript.h"
 #include "game/world/places/carryFoodObjectScript.h"
+#include "game/world/places/SoundAreaScripts.h"
 #include "game/world/places/progressHorObjectScript.h"
+#include "game/state/mgrSound.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/CharacterController.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Renderers.h"
@@ -301,4 +304,78 @@ TEST_F(PlacesTest, CarriedFoodHeightFollowsItsIdAndTheLoadedTables) {
     EXPECT_FLOAT_EQ(f->getHeight(), 0.25f);
     f->foodId = 7001;
     EXPECT_FLOAT_EQ(f->getHeight(), 0.3f);
+}
+
+// The water area: only the main ant counts; its effect is made once (under the area's
+// parent), shown while the ant is inside with the area's sound, and pooled when the area
+// goes, so the next area takes the same object. The building area marks the ant inside
+// only for an unlocked building.
+TEST_F(PlacesTest, SoundAreasFollowTheMainAntAndShareOneWaterEffect) {
+    withSounds({"10500"});
+    mainObject()->addComponent<mgrSound>();
+    frames(1);
+    mgrSound::clipCache["10500"] = std::make_shared<engine::AudioClip>("10500", 0.1f);
+    ResLoader::OBJECT_CACHE[ResLoader::getObjectCacheKey(objectSoundAreaScript::EFFECT_ASSET, "")] =
+        ResObject{"test", std::make_shared<engine::PrefabAsset>("fx", engine::Json::parse(R"({"name": "water"})")), 1};
+    makePlayer();
+    auto waterArea = [&](const char* name) {
+        auto* parent = engine::GameObject::create(name, stageObject);
+        auto* area = engine::instantiate(
+            engine::Json::parse(R"({"name": "area", "components": [{"type": "objectSoundAreaScript", "soundId": "10500"}]})"),
+            parent);
+        frames(1);
+        return area->getComponent<objectSoundAreaScript>();
+    };
+    auto* enemyObj = engine::GameObject::create("enemy", stageObject);
+    enemyObj->addComponent<baseRoleScript>()->setRoleId(5001);
+    engine::Collider& enemy = *enemyObj->addComponent<engine::SphereCollider>();
+
+    objectSoundAreaScript* a = waterArea("riverA");
+    a->onTriggerEnter(enemy);
+    frames(2);
+    EXPECT_FALSE(a->bPlayerRiverArea);
+    EXPECT_FALSE(a->riverPsObject);
+    EXPECT_TRUE(soundsHeard().empty());
+
+    a->onTriggerEnter(antCollider());
+    frames(2);
+    EXPECT_TRUE(a->bPlayerRiverArea);
+    engine::GameObject* eff = a->riverPsObject.get();
+    ASSERT_NE(eff, nullptr);
+    EXPECT_EQ(eff->parent(), a->gameObject()->parent());
+    EXPECT_TRUE(eff->activeSelf());
+    EXPECT_EQ(soundsHeard(), (std::vector<std::string>{"10500"}));
+    a->onTriggerExit(antCollider());
+    EXPECT_FALSE(eff->activeSelf());
+    a->onTriggerEnter(antCollider());
+    frames(2);
+    EXPECT_EQ(a->riverPsObject.get(), eff) << "made once per area";
+    EXPECT_TRUE(eff->activeSelf());
+    EXPECT_EQ(soundsHeard().size(), 2u);
+
+    engine::destroy(a->gameObject());
+    frames(1);
+    EXPECT_FALSE(eff->activeSelf());
+    objectSoundAreaScript* b = waterArea("riverB");
+    b->onTriggerEnter(antCollider());
+    frames(2);
+    EXPECT_EQ(b->riverPsObject.get(), eff) << "the second area takes the pooled effect";
+    EXPECT_EQ(eff->parent(), b->gameObject()->parent());
+    EXPECT_TRUE(eff->activeSelf());
+
+    auto* building = engine::instantiate(engine::Json::parse(R"({"name": "room",
+        "components": [{"type": "baseBuildingScript", "initBuildingId": 8002}],
+        "children": [{"name": "sound", "components": [{"type": "buildingSoundAreaScript"}]}]})"),
+                                         stageObject);
+    frames(1);
+    auto* inRoom = building->findInDescendants("sound")->getComponent<buildingSoundAreaScript>();
+    inRoom->onTriggerEnter(antCollider());
+    EXPECT_FALSE(inRoom->bPlayerInArea) << "8002 is locked";
+    mgrBuilding::markUnlockedBuildingId(8002);
+    inRoom->onTriggerEnter(enemy);
+    EXPECT_FALSE(inRoom->bPlayerInArea);
+    inRoom->onTriggerEnter(antCollider());
+    EXPECT_TRUE(inRoom->bPlayerInArea);
+    inRoom->onTriggerExit(antCollider());
+    EXPECT_FALSE(inRoom->bPlayerInArea);
 }

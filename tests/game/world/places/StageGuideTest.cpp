@@ -2,10 +2,18 @@
 // counters, the arrow's hiding rules, the end of the chain) and the ground arrow trail.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/world/ActorWorld.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "game/state/mItem.h"
+#include "game/state/mgrBuilding.h"
+#include "game/state/mgrFoodStoreBuilding.h"
 #include "game/state/mgrGame.h"
+#include "game/state/mgrGuide.h"
+#include "game/state/mgrIncubateBuilding.h"
+#include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/world/places/GuideArrowScript.h"
 #include "game/world/places/GuideFingerObjectScript.h"
 #include "platform/engine/Template.h"
@@ -21,7 +29,15 @@ const char* kGuideRows = R"({"stage_guide_db": {
           "guideUILastTime": 5, "startGuideMsg": "MSG_TEST_ROW_START"},
   "202": {"id": "202", "nextId": "", "bMainGuide": true, "killEnemyCount": 2, "completedGuideMsg": "MSG_TEST_ROW_DONE"},
   "203": {"id": "203", "bMainGuide": true},
-  "215": {"id": "215", "nextId": "", "killEnemyCount": 1, "arrowOffsetY": 1}
+  "215": {"id": "215", "nextId": "", "killEnemyCount": 1, "arrowOffsetY": 1},
+  "240": {"id": "240", "nextId": "", "completeUnlockBuildingIdArr": [8002]},
+  "241": {"id": "241", "nextId": "", "completeCarryingFoodIdCount": [7003, 2]},
+  "242": {"id": "242", "nextId": "", "completeUIGuideId": 7},
+  "243": {"id": "243", "nextId": "", "enoughCoinForUnlockBuildingId": 8002},
+  "244": {"id": "244", "nextId": "", "ownAssistantCount": [2101, 1]},
+  "245": {"id": "245", "nextId": "", "storeFoodCount": 3},
+  "246": {"id": "246", "nextId": "", "queneNeedArrivedLevel": 1},
+  "247": {"id": "247", "nextId": "", "ownItemCount": [1, 20]}
 }})";
 
 struct StageGuideTest : ActorWorld {
@@ -203,4 +219,43 @@ TEST_F(StageGuideTest, TheEnemyRowMovesItsMarkerAndArrowToTheFirstEnemy) {
     EXPECT_FLOAT_EQ(arrow.x, 3);
     EXPECT_FLOAT_EQ(arrow.y, 1.5f);
     EXPECT_FLOAT_EQ(arrow.z, -1.5f);
+}
+
+// One row per completion condition: the row runs while its condition fails (also one short
+// of it) and completes at the first tick after the condition holds.
+TEST_F(StageGuideTest, EachCompletionConditionHoldsItsRowUntilItIsMet) {
+    mgrGame::bPlayerTouchStarted = true;
+    struct Case {
+        int row;
+        const char* what;
+        std::function<void()> justShort, meet;
+    };
+    auto carry = [this](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_NE(player->tryDoHitCarryObject(food(7003)), 0);
+    };
+    const std::vector<Case> cases{
+        {240, "room unlocked", [] {}, [] { mgrBuilding::markUnlockedBuildingId(8002); }},
+        {241, "food carried now", [&] { carry(1); }, [&] { carry(1); }},
+        {242, "tutorial guide finished", [] { mgrGuide::markGuideFinished("6"); }, [] { mgrGuide::markGuideFinished("7"); }},
+        // 8002 costs 100; what was paid toward it counts.
+        {243, "coins for the room", [] { mItem::Inst->setItem("2", 59); mgrBuilding::addUnlockBuildingCostedMoney(8002, 40); },
+         [] { mItem::Inst->setItem("2", 60); }},
+        {244, "ants owned", [] {}, [] { mgrIncubateBuilding::markBuildingUnlockAntIndex("8010", 0); }},
+        {245, "meat stored", [] { mgrFoodStoreBuilding::addMeatCount(2); }, [] { mgrFoodStoreBuilding::addMeatCount(1); }},
+        {246, "queen level", [] {}, [] { mgrQueneDeliveryBuilding::currSaveInfo.currLevel = 1; }},
+        {247, "items owned", [] { mItem::Inst->setItem("1", 19); }, [] { mItem::Inst->setItem("1", 20); }},
+    };
+    D::DispatchEventImm(BASE_MSG::MSG_ADAPT_MAP_RES_COMPLETED);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.justShort();
+        mgrGame::startStageGuide(c.row);
+        guide->bGuiding = false;  // the next tick starts the row
+        seconds(0.1f);
+        EXPECT_EQ(mgrGame::getCurrStageGuidingId(), c.row) << "held by its condition";
+        EXPECT_FALSE(mgrGame::isCompletedStageGuideId(c.row));
+        c.meet();
+        seconds(0.05f);
+        EXPECT_TRUE(mgrGame::isCompletedStageGuideId(c.row));
+    }
 }

@@ -57,7 +57,7 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
     timeline.start();
 
     bool answered = false, snailOwned = false, waitedHome = false, workedAgain = false, fightOnLane = false;
-    float digAntDeathZ = 0;
+    float digAntDeathZ = 0, hungerAtWork = -1;
     int32_t storeMeat = -1, queenMeatBefore = -1;
     bool fightAntStored = false;
     double revived = -1;
@@ -78,8 +78,10 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
         }
         if (revived < 0) revived = startingWith("helper ant 2201 of 8001/1 revived");
         // Revived, it digs the next room (8005).
-        if (revived > 0 && dig && dig->currHp() > 0 && dig->assistantStep == ASSISTANT_STEP::TO_DIG_DROP)
+        if (!workedAgain && revived > 0 && dig && dig->currHp() > 0 && dig->assistantStep == ASSISTANT_STEP::TO_DIG_DROP) {
             workedAgain = true;
+            hungerAtWork = dig->progressDigHungry;  // digging on wears it down again
+        }
         // Once the fight ant has brought meat home, the player hires the snail.
         if (!snailOwned && fightAntStored) {
             queenMeatBefore = mgrQueneDeliveryBuilding::currSaveInfo.ownMeadCount;
@@ -111,7 +113,7 @@ TEST_F(ColonyAtWork, DigFeedFightAndSnailAntsWorkTheColony) {
     // The feed ant brought store meat: revived, full reserve, at work again.
     ASSERT_GT(revived, died) << text;
     EXPECT_TRUE(workedAgain) << text;
-    EXPECT_GE(dig->progressDigHungry, 80);
+    EXPECT_GE(hungerAtWork, 80);
     EXPECT_GT(startingWith("dig area 8005 label", revived), revived) << text;
 
     // The fight ant went up to the lane, fought, dissected and brought meat to the store.

@@ -60,6 +60,8 @@ void ResLoader::loadAsset(const std::string& key, const std::string& assetName, 
 }
 
 void ResLoader::onLoadPrefab(const std::string& cacheKey, const std::string& assetBundleName, engine::AssetPtr obj) {
+    // The miss is cached like an asset, so each missing name is logged once per run.
+    if (!obj) engine::Log::error(Format::format("ResLoader: no asset {0} in bundle {1}", cacheKey, assetBundleName));
     OBJECT_CACHE[cacheKey] = ResObject{assetBundleName, obj, 0};
     auto it = loadingRequestCallbackList.find(cacheKey);
     if (it == loadingRequestCallbackList.end()) {

@@ -12,16 +12,20 @@
 #include "game/state/mgrGame.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/ui/hud/CustomNumberScript.h"
+#include "game/world/actors/AssistantRecruitScripts.h"
+#include "game/world/actors/DressParts.h"
 #include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/actors/baseEnemyScript.h"
 #include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/EnemyDeadFoodHolderScript.h"
 #include "game/world/places/RoomBuildingScripts.h"
+#include "game/world/places/SoundAreaScripts.h"
 #include "game/world/places/carryFoodObjectScript.h"
 #include "game/world/places/carryUnlockAreaScript.h"
 #include "game/world/places/eggDropHoleScript.h"
 #include "game/world/places/stageBase.h"
+#include "game/world/places/superBossRewardScript.h"
 #include "game/world/places/yaoqianshuScripts.h"
 #include "platform/engine/Time.h"
 
@@ -43,6 +47,17 @@ std::string place(const engine::Component& c) {
     const engine::Vector3 p = c.transform().position();
     return Format::format("{0:F1},{1:F1}", p.x, p.z);
 }
+
+// The file name of an asset key without its extension ("943_e_revive_01").
+std::string assetStem(const std::string& key) {
+    const size_t slash = key.find_last_of('/');
+    std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Whether the object is there and active in the scene.
+bool shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
 
 // The index of the first active child (-1 when none).
 int shownChild(const engine::GameObject* holder) {
@@ -162,6 +177,85 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 }
             };
         },
+        // the boss of the reward show: rising, seated, sinking and gone again
+        [] {
+            return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                auto* show = stage ? stage->getComponentInChildren<superBossRewardScript>(false) : nullptr;
+                if (!show) return;
+                const std::string now = show->bComing ? "boss rises" : show->bSited ? "boss seated, paying"
+                                        : show->bBacking ? "boss sinks" : "boss down";
+                if (!last.empty() && now != last) emit(now == "boss down" ? "boss went down" : now);
+                last = now;
+            };
+        },
+        // the warning bubbles raised by enemies and gold guards as they stop to fight
+        [] {
+            return [raised = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                auto watch = [&](const baseRoleScript& who, bool on, const std::string& what) {
+                    auto [it, fresh] = raised.try_emplace(who.currUniqueId, false);
+                    if (on && !it->second) emit("warning bubble over " + what + " " + std::to_string(who.roleId()));
+                    it->second = on;
+                };
+                for (auto* enemy : stage->getComponentsInChildren<baseEnemyScript>(false))
+                    watch(*enemy, enemy->seqWarning != nullptr, "enemy");
+                for (auto* guard : stage->getComponentsInChildren<baseGoldGuardScript>(false))
+                    watch(*guard, guard->seqWarning != nullptr, "gold guard");
+            };
+        },
+        // the main ant's super size and its two effects
+        [] {
+            return [was = std::map<std::string, bool>()](const std::function<void(std::string)>& emit) mutable {
+                playerScript* ant = mainAnt();
+                if (!ant) return;
+                const engine::GameObject* root = ant->rootObject.get();
+                const std::pair<std::string, bool> states[] = {
+                    {"super-evolution effect " + assetStem(ant->effAdBigger), shown(ant->adBiggerEffectObject)},
+                    {"speed-up effect " + assetStem(ant->effAdSpeedUp), shown(ant->adSpeedUpEffectObject)},
+                    {"main ant super-sized", root && root->transform().localScale().x > 1.5f},
+                };
+                for (const auto& [what, on] : states) {
+                    auto [it, fresh] = was.try_emplace(what, false);
+                    if (it->second != on) emit(what + (on ? " shown" : " hidden"));
+                    it->second = on;
+                }
+            };
+        },
+        // the map's small areas: the water, the building's sound area, the recruit spot, the shoes
+        [] {
+            return [was = std::map<std::string, bool>(), left = std::map<std::string, int64_t>(),
+                    shoes = -1](const std::function<void(std::string)>& emit) mutable {
+                engine::GameObject* stage = mgrGame::currStageObject.get();
+                if (!stage) return;
+                auto flag = [&](const std::string& what, bool on, const std::string& onText, const std::string& offText) {
+                    auto [it, fresh] = was.try_emplace(what, false);
+                    if (it->second != on) emit(what + " " + (on ? onText : offText));
+                    it->second = on;
+                };
+                for (auto* water : stage->getComponentsInChildren<objectSoundAreaScript>(false))
+                    flag("water at " + place(*water), shown(water->riverPsObject), "shows its effect", "hides its effect");
+                for (auto* area : stage->getComponentsInChildren<buildingSoundAreaScript>(false))
+                    if (const baseBuildingScript* b = area->scriptBuilding.get())
+                        flag("sound area of " + std::to_string(b->getBuildingId()), area->bPlayerInArea, "holds the ant",
+                             "is left");
+                for (auto* spot : stage->getComponentsInChildren<AssistantRecruitTriggerAreaScript>(false)) {
+                    auto [it, fresh] = left.try_emplace(place(*spot), spot->lastHandleHitTime);
+                    if (it->second != spot->lastHandleHitTime) emit("recruit spot at " + it->first + " left by the ant");
+                    it->second = spot->lastHandleHitTime;
+                }
+                if (playerScript* ant = mainAnt()) {
+                    int n = 0;
+                    for (auto* c : ant->gameObject()->getComponentsInChildren<SkinShoeControlScript>(false))
+                        for (const auto* s : {&c->shoeObject1, &c->shoeObject2, &c->shoeObject3, &c->shoeObject4,
+                                              &c->shoeObject5, &c->shoeObject6})
+                            n += shown(*s) ? 1 : 0;
+                    if (n != shoes && (shoes >= 0 || n > 0)) emit("main ant wears " + std::to_string(n) + " shoes");
+                    shoes = n;
+                }
+            };
+        },
         // the main ant's stack
         [] {
             return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
@@ -248,6 +342,12 @@ void GameTimeline::start() {
         {BASE_MSG::MSG_SCENE_HIDE_GRAND_FATHER_CHEST, "chest grandfather leaves"},
         {BASE_MSG::MSG_SCENE_SHOW_GRAND_FATHER_DIAMOND, "diamond grandfather shown"},
         {BASE_MSG::MSG_SCENE_HIDE_GRAND_FATHER_DIAMOND, "diamond grandfather leaves"},
+        {BASE_MSG::MSG_ENTER_AD_GRANDFATHER_AREA, "ant at the coin grandfather"},
+        {BASE_MSG::MSG_EXIT_AD_GRANDFATHER_AREA, "ant leaves the coin grandfather"},
+        {BASE_MSG::MSG_ENTER_AD_GRANDFATHER_CHEST_AREA, "ant at the chest grandfather"},
+        {BASE_MSG::MSG_EXIT_AD_GRANDFATHER_CHEST_AREA, "ant leaves the chest grandfather"},
+        {BASE_MSG::MSG_ENTER_AD_GRANDFATHER_DIAMOND_AREA, "ant at the diamond grandfather"},
+        {BASE_MSG::MSG_EXIT_AD_GRANDFATHER_DIAMOND_AREA, "ant leaves the diamond grandfather"},
     };
     for (const auto& [id, text] : grandfathers) {
         D::RegisterCommonEvent(id, [this, text = std::string(text)](const std::any& e) {
@@ -258,6 +358,17 @@ void GameTimeline::start() {
             add(text + " at " + Format::format("{0:F1},{1:F1}", p.x, p.z));
         });
     }
+    D::RegisterCommonEvent(BASE_MSG::MSG_HITED_SWAP_OUT_GROUND, [this] { add("ground switch stepped on"); });
+    // A blow of the seated boss, heard before the show counts it.
+    D::RegisterCommonEvent(BASE_MSG::MSG_ROLE_PLAY_ATTTACK_ANI, [this](const std::any& e) {
+        const auto* who = D::payloadAs<engine::Ref<baseRoleScript>>(e);
+        engine::GameObject* stage = mgrGame::currStageObject.get();
+        auto* show = stage ? stage->getComponentInChildren<superBossRewardScript>(false) : nullptr;
+        if (!who || !show || !show->bSited || who->get() != show->scriptBoss.get()) return;
+        const auto* row = db::get_stage_level_db(std::to_string(mgrGame::getCurrLevelId()));
+        add("boss blow " + std::to_string(show->currRewardCount + 1) + " of " + std::to_string(show->totalRewardCount) +
+            " pays " + std::to_string(row ? row->bossHitPerRewardCount : 0) + " coins");
+    });
     D::RegisterCommonEvent(BASE_MSG::MSG_ROLE_TYPE_DEAD, [this](const std::any& e) {
         const auto* ids = std::any_cast<std::vector<std::string>>(&e);
         if (!ids || ids->empty()) return;

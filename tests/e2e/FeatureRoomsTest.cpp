@@ -57,6 +57,11 @@ TEST_F(FeatureRooms, TheFirstTimeEachAreaCanBeDugItsOfferOpensOneAfterTheOther) 
     EXPECT_EQ(mItem::Inst->getItemAmount("551"), 1);
     expectBothAreasDug();
     EXPECT_EQ(engine::Time::timeScale(), 1) << "the pause ends with the last offer";
+
+    // Taking the speed-up starts it: the ant shows its speed-up effect while item "511" is 0.
+    expectShown("feature-rooms.txt");
+    EXPECT_EQ(mItem::Inst->getItemAmount("511", true), 0);
+    EXPECT_EQ(count("speed-up effect 943_e_loop_line_01 hidden"), 0);
 }
 
 // A later load (the guides already ran), or counters showing the offers were seen

@@ -1,6 +1,7 @@
 #include "ScriptedRun.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "game/startup/GameBoot.h"
 #include "platform/engine/Files.h"
@@ -51,6 +52,46 @@ double ScriptedRun::startingWith(const std::string& prefix, double from, std::st
 int ScriptedRun::count(const std::string& text) const {
     const auto texts = timeline.texts();
     return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
+
+std::vector<std::string> ScriptedRun::shownLines(const std::string& name) {
+    const auto text = engine::Files::readText(sourceDir() + "/content/scripts/" + name);
+    std::vector<std::string> out;
+    if (!text) return out;
+    std::istringstream in(*text);
+    bool inBlock = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "# Its timeline shows, in this order:") {
+            inBlock = true;
+            out.clear();
+        } else if (inBlock && line.rfind("#   ", 0) == 0) {
+            out.push_back(line.substr(4));
+        } else {
+            inBlock = false;
+        }
+    }
+    return out;
+}
+
+void ScriptedRun::expectShown(const std::string& name) const {
+    const std::vector<std::string> lines = shownLines(name);
+    ASSERT_FALSE(lines.empty()) << name << " says nothing of its timeline";
+    const auto& entries = timeline.entries();
+    size_t next = 0;
+    for (const std::string& line : lines) {
+        const bool prefix = line.size() > 4 && line.compare(line.size() - 4, 4, " ...") == 0;
+        const std::string want = prefix ? line.substr(0, line.size() - 4) : line;
+        auto it = std::find_if(entries.begin() + static_cast<std::ptrdiff_t>(next), entries.end(), [&](const auto& e) {
+            return prefix ? e.text.rfind(want, 0) == 0 : e.text == want;
+        });
+        if (it == entries.end()) {
+            std::string all;
+            for (const auto& e : entries) all += "\n  " + e.text;
+            ADD_FAILURE() << name << ": no \"" << line << "\" after entry " << next << " of the timeline:" << all;
+            return;
+        }
+        next = static_cast<size_t>(it - entries.begin()) + 1;
+    }
 }
 
 }  // namespace colony::test

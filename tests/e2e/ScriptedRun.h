@@ -3,6 +3,7 @@
 // from a fresh save or from a record of content/Records, the timeline recorded.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,12 @@ protected:
     // The first entry starting with `prefix` at or after `from` (its text in *text); -1.
     double startingWith(const std::string& prefix, double from = 0, std::string* text = nullptr) const;
     int count(const std::string& text) const;
+    // The lines a script says its timeline shows: the comment lines "#   <text>" under
+    // "# Its timeline shows, in this order:" at its end ("<text> ..." stands for any entry
+    // starting with <text>).
+    static std::vector<std::string> shownLines(const std::string& name);
+    // Each shown line of the script is in the timeline, in the script's order.
+    void expectShown(const std::string& name) const;
 
     ScriptPlayer script;
     GameTimeline timeline;

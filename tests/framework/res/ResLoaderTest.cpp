@@ -115,6 +115,25 @@ TEST_F(Loader, FailuresAreCachedAsNullAndNotRetried) {
     EXPECT_EQ(calls, 2);  // at once, from the cache
 }
 
+// A missing asset, in a bundle that exists or in none, is logged with its name the first
+// time it is asked for; later requests are answered from the cache without a new line.
+TEST_F(Loader, AMissingAssetIsLoggedOnceWithItsName) {
+    pack();
+    startManager();
+    const std::string inBundle = "Assets/Game/cfg/none.json", noBundle = "Assets/Art/effect/prefab/943_e_none.prefab";
+    int calls = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& key : {inBundle, noBundle})
+            ResLoader::loadRes<engine::Asset>(key, [&](std::shared_ptr<engine::Asset> a) { calls += a == nullptr; });
+    ASSERT_TRUE(until([&] { return calls == 4; }));
+    for (const std::string& key : {inBundle, noBundle}) {
+        EXPECT_EQ(log->count(key + "|"), 1) << key;
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, "ResLoader: no asset " + ResLoader::getObjectCacheKey(key, "")))
+            << key;
+    }
+    EXPECT_FALSE(log->contains(kCfg));
+}
+
 TEST_F(Loader, ACallbackThatThrowsIsLoggedAndTheOthersStillRun) {
     pack();
     startManager();

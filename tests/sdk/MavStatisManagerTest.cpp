@@ -225,6 +225,23 @@ TEST_F(MavStatisManagerTest, FailedBatchGoesBehindTheRest) {
     EXPECT_EQ(MavJson::parse(queue().waiting()[150])["updata"][3], "0");
 }
 
+// The failed batch waits behind newer records; a full queue then drops the oldest record,
+// which is now behind them, not the newer one at the front.
+TEST_F(MavStatisManagerTest, AFullQueueAfterAFailedBatchDropsTheOldest) {
+    startAndDrain();
+    for (int i = 0; i < 250; ++i) manager().postStatisTypeNameData({"commonEvent", std::to_string(i), "", ""});
+    server->reply("/batchdataupload", 500, "down");
+    manager().tryUploadToServer();
+    ASSERT_TRUE(pumpUntil([&] { return !queue().uploading(); }));
+    queue().saveItems(std::vector<std::string>(MavStatisStorage::kMaxRecords - 250 + 1, "later"));
+    ASSERT_EQ(queue().cacheNum(), MavStatisStorage::kMaxRecords);
+    EXPECT_EQ(MavJson::parse(queue().waiting()[0])["updata"][3], "100") << "the newer records stay";
+    EXPECT_EQ(MavJson::parse(queue().waiting()[149])["updata"][3], "249");
+    EXPECT_EQ(MavJson::parse(queue().waiting()[150])["updata"][3], "1") << "record 0, the oldest, went";
+    EXPECT_EQ(queue().waiting().back(), "later");
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "dropped the oldest records:1"));
+}
+
 TEST_F(MavStatisManagerTest, FormUploadWhenChannelDoesNotScramble) {
     MavChannelInfo::channelInfo().isSupportVastrelEncrypt = false;
     startAndDrain();
@@ -263,6 +280,7 @@ TEST_F(MavStatisManagerTest, QueueSurvivesRestartIncludingBatchInFlight) {
     MavStatisManager::startWork();  // the startGame batch hangs in flight
     manager().postStatisTypeNameData({"commonEvent", "a", "", ""});
     ASSERT_TRUE(queue().uploading());
+    frames(1);  // new records are stored with the frame they came in
     // The process ends: a new manager and queue read the storage.
     MavStatisManager::resetInstance();
     MavStatisStorage::resetInstance();

@@ -223,16 +223,9 @@ TEST_F(MavStatisManagerTest, FailedBatchGoesBehindTheRest) {
     ASSERT_EQ(queue().cacheNum(), 250u);
     EXPECT_EQ(MavJson::parse(queue().waiting()[0])["updata"][3], "100");
     EXPECT_EQ(MavJson::parse(queue().waiting()[150])["updata"][3], "0");
-}
 
-// The failed batch waits behind newer records; a full queue then drops the oldest record,
-// which is now behind them, not the newer one at the front.
-TEST_F(MavStatisManagerTest, AFullQueueAfterAFailedBatchDropsTheOldest) {
-    startAndDrain();
-    for (int i = 0; i < 250; ++i) manager().postStatisTypeNameData({"commonEvent", std::to_string(i), "", ""});
-    server->reply("/batchdataupload", 500, "down");
-    manager().tryUploadToServer();
-    ASSERT_TRUE(pumpUntil([&] { return !queue().uploading(); }));
+    // A full queue now drops its oldest record, which is behind the newer ones, not the
+    // newer one at the front.
     queue().saveItems(std::vector<std::string>(MavStatisStorage::kMaxRecords - 250 + 1, "later"));
     ASSERT_EQ(queue().cacheNum(), MavStatisStorage::kMaxRecords);
     EXPECT_EQ(MavJson::parse(queue().waiting()[0])["updata"][3], "100") << "the newer records stay";

@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/net/Form.h"
 #include "sdk/core/MavSettings.h"
@@ -46,6 +47,7 @@ void GameStatisticsHttp::reset() {
     _postCachedList.clear();
     inFlight_.clear();
     failures_ = 0;
+    nextAge_ = 0;
 }
 
 // ---------------------------------------------------------------- parameters and start
@@ -67,7 +69,7 @@ void GameStatisticsHttp::init() {
 
     std::string saved = FileRecord::getData(KEY_ARR_DATA).value_or("");
     if (saved.empty()) return;
-    engine::Json list = engine::Json::parse(saved, nullptr, false);
+    engine::Json list = engine::parseLimitedJsonOrDiscarded<engine::Json>(saved, KEY_ARR_DATA);
     if (!list.is_array()) {
         engine::Log::warning(std::string("GameStatisticsHttp: unreadable saved rows under ") + KEY_ARR_DATA);
         return;
@@ -80,6 +82,12 @@ void GameStatisticsHttp::init() {
         CachedItem::fieldList().fromJson(&item, entry);
         _postCachedList.push_back(makeRow(std::move(item)));
     }
+    // Failed uploads left the saved rows out of order: their ages follow their times.
+    std::vector<Row*> byTime;
+    byTime.reserve(_postCachedList.size());
+    for (auto& row : _postCachedList) byTime.push_back(&row);
+    std::stable_sort(byTime.begin(), byTime.end(), [](const Row* a, const Row* b) { return timeOf(*a) < timeOf(*b); });
+    for (Row* row : byTime) row->age = nextAge_++;
     trimToLimit();
     flushCache();
 }
@@ -87,7 +95,7 @@ void GameStatisticsHttp::init() {
 // ---------------------------------------------------------------- queue
 
 GameStatisticsHttp::Row GameStatisticsHttp::makeRow(CachedItem item) {
-    Row row{std::move(item), {}};
+    Row row{std::move(item), {}, nextAge_++};
     row.text = CachedItem::fieldList().toJson(&row.item).dump();
     return row;
 }
@@ -120,12 +128,23 @@ void GameStatisticsHttp::saveData() {
     FileRecord::setData(KEY_ARR_DATA, text);
 }
 
+const std::string& GameStatisticsHttp::timeOf(const Row& row) {
+    static const std::string none;
+    return row.item.updata.empty() ? none : row.item.updata.front();
+}
+
 void GameStatisticsHttp::trimToLimit() {
-    size_t dropped = 0;
-    while (inFlight_.size() + _postCachedList.size() > settings.maxRows && !_postCachedList.empty()) {
-        _postCachedList.pop_front();
-        ++dropped;
-    }
+    const size_t total = inFlight_.size() + _postCachedList.size();
+    if (total <= settings.maxRows) return;
+    // The batch in flight stays; of the waiting rows the oldest go, wherever they are.
+    const size_t dropped = std::min(total - settings.maxRows, _postCachedList.size());
+    if (dropped == 0) return;
+    std::vector<uint64_t> ages;
+    ages.reserve(_postCachedList.size());
+    for (const auto& row : _postCachedList) ages.push_back(row.age);
+    std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(dropped - 1), ages.end());
+    const uint64_t youngestDropped = ages[dropped - 1];
+    std::erase_if(_postCachedList, [youngestDropped](const Row& row) { return row.age <= youngestDropped; });
     if (dropped)
         engine::Log::warning(Format::format("GameStatisticsHttp: queue full ({0} rows), dropped the {1} oldest",
                                             settings.maxRows, dropped));

@@ -8,7 +8,8 @@
 // One batch is in flight at a time and stays in the saved queue until the service accepts
 // it; a failed batch goes behind the newer rows, and the next try waits longer after each
 // failure in a row (Settings). The queue keeps at most Settings::maxRows rows, dropping
-// the oldest with a warning. Off until setUploadParams gives a statistics id, a channel id
+// the oldest waiting rows with a warning: the rows made first, wherever failed uploads
+// moved them in the queue. Off until setUploadParams gives a statistics id, a channel id
 // and a user id. Main thread only.
 #include <cstddef>
 #include <cstdint>
@@ -106,16 +107,19 @@ private:
     struct Row {
         CachedItem item;
         std::string text;  // the row as JSON, kept for the saves and the uploads
+        uint64_t age = 0;  // the order in which rows were made; the lowest is the oldest
     };
     static Row makeRow(CachedItem item);
     static void appendJoined(std::string& out, const std::deque<Row>& rows);
     static void trimToLimit();
+    static const std::string& timeOf(const Row& row);
     static void startTimer(float delaySeconds, bool restart);
     static void onUploaded(uint64_t generation, bool ok);
 
     static inline std::deque<Row> _postCachedList;
     static inline std::deque<Row> inFlight_;
     static inline int32_t failures_ = 0;
+    static inline uint64_t nextAge_ = 0;
     // Uploads answered after a reset belong to an earlier world and are ignored.
     static inline uint64_t generation_ = 0;
 };

@@ -101,7 +101,8 @@ void MavAdvDelegate::setIsClosed(bool value, int count) {
     if (!value) return;
     for (auto d = shared_from_this(); d && !d->destroyed_ && !d->isClosed_; d = d->supDele.lock()) {
         d->isClosed_ = true;
-        if (!d->childDele && d->rewardType == MavAdvEnum::RewardType::CloseNotSkip && !d->isSkiped_)
+        // A video closed before it showed (still loading) was never watched: no reward.
+        if (!d->childDele && d->rewardType == MavAdvEnum::RewardType::CloseNotSkip && !d->isSkiped_ && d->isShowed_)
             d->rewardWalk(count);
         fire(d->onClose, d->isUserClose);
     }

@@ -35,3 +35,53 @@ int MavAdvDraw::pickScheme(const std::vector<int>& weights, int64_t r) {
 int MavAdvDraw::pickCandidate(const std::vector<int>& weights, int64_t r) {
     return pick(weights, std::min(r, kCandidateCap));
 }
+
+namespace {
+// The lead of padding leaves: below every reachable r.
+constexpr int64_t kNoLead = std::numeric_limits<int64_t>::min() / 4;
+}  // namespace
+
+MavAdvDrawPool::MavAdvDrawPool(const std::vector<int>& weights) : size_(weights.size()) {
+    leaves_ = 1;
+    while (leaves_ < size_) leaves_ <<= 1;
+    sum_.assign(2 * leaves_, 0);
+    lead_.assign(2 * leaves_, kNoLead);
+    for (size_t i = 0; i < size_; ++i) sum_[leaves_ + i] = lead_[leaves_ + i] = weights[i];
+    for (size_t node = leaves_ - 1; node >= 1; --node) pull(node);
+}
+
+void MavAdvDrawPool::pull(size_t node) {
+    const size_t l = 2 * node, r = l + 1;
+    sum_[node] = sum_[l] + sum_[r];
+    lead_[node] = std::max(lead_[l], lead_[l] == kNoLead ? kNoLead : sum_[l] + lead_[r]);
+}
+
+int MavAdvDrawPool::pick(int64_t r) const {
+    // The candidate taken is the first whose weight, added to those left before it,
+    // reaches r: the first leaf where the running sum reaches r.
+    if (size_ == 0 || lead_[1] < r) return -1;
+    size_t node = 1;
+    int64_t before = 0;
+    while (node < leaves_) {
+        const size_t l = 2 * node;
+        if (before + lead_[l] >= r) {
+            node = l;
+        } else {
+            before += sum_[l];
+            node = l + 1;
+        }
+    }
+    return static_cast<int>(node - leaves_);
+}
+
+int MavAdvDrawPool::draw() const {
+    if (size_ == 0) return -1;
+    return pick(std::min(MavAdvDraw::drawNumber(total()), MavAdvDraw::kCandidateCap));
+}
+
+void MavAdvDrawPool::strike(size_t i) {
+    if (i >= size_) return;
+    size_t node = leaves_ + i;
+    sum_[node] = lead_[node] = 0;
+    for (node /= 2; node >= 1; node /= 2) pull(node);
+}

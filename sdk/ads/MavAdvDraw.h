@@ -27,3 +27,31 @@ struct MavAdvDraw {
         return pickCandidate(weights, drawNumber(total(weights)));
     }
 };
+
+// The candidates of one template or object search: their weights, from which taken
+// candidates are struck. A draw takes the same candidate as pickCandidate over the weights
+// still left in their order, in logarithmic time, so a search over a long list stays
+// linear however many candidates fail.
+class MavAdvDrawPool {
+public:
+    explicit MavAdvDrawPool(const std::vector<int>& weights);
+
+    // The sum of the weights left.
+    int64_t total() const { return size_ ? sum_[1] : 0; }
+    // The first candidate left whose weight is at least r, r reduced by each weight left
+    // before it; -1 when none is.
+    int pick(int64_t r) const;
+    // pick with r drawn now and capped at kCandidateCap.
+    int draw() const;
+    // Takes candidate i out of later draws.
+    void strike(size_t i);
+
+private:
+    void pull(size_t node);
+
+    size_t size_ = 0;   // candidates
+    size_t leaves_ = 0; // a power of two, at least size_
+    // Per node of the tree over the candidates: the sum of its weights, and the largest
+    // sum of a leading run of them (a struck candidate weighs 0).
+    std::vector<int64_t> sum_, lead_;
+};

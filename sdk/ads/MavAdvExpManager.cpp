@@ -6,6 +6,7 @@
 #include "sdk/core/MavEvalExp.h"
 #include "sdk/core/MavJson.h"
 #include "sdk/core/MavLog.h"
+#include "sdk/core/MavOutsideJson.h"
 #include "sdk/core/MavSDKEventDispatcher.h"
 #include "sdk/core/MavStorageManager.h"
 #include "sdk/core/MavTools.h"
@@ -22,7 +23,7 @@ void MavAdvExpManager::Init() {
 }
 
 void MavAdvExpManager::load() {
-    MavJson stored = MavJson::parse(MavStorageManager::getStorage(recordKey, "{}"), nullptr, false);
+    MavJson stored = MavOutsideJson::read(MavStorageManager::getStorage(recordKey, "{}"), recordKey);
     if (!stored.is_object()) {
         MavLog::logWarning(TAG, "stored counters unreadable, starting empty");
         return;
@@ -76,7 +77,7 @@ void MavAdvExpManager::updateExpValue(const std::string& key) {
     }
     if (--m.updateValue <= 0) {
         m.updateValue = kSaveEvery;
-        m.save();
+        m.saveSoon_.ask();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sdk/core/MavEvent.h"
+#include "sdk/core/MavSaveSoon.h"
 #include "sdk/core/MavSingleton.h"
 
 struct MavAdvExpCacheItem {
@@ -57,4 +58,6 @@ private:
 
     std::unordered_set<std::string> availableKeys_;
     std::shared_ptr<MavEvent::MavEventCallBack> pauseListener_;
+    // Every tenth count saves, once per frame however many counts a frame brings.
+    MavSaveSoon saveSoon_{[this] { save(); }};
 };

@@ -24,18 +24,6 @@ std::shared_ptr<MavAdvAD> createAdvAD(std::shared_ptr<L> level, std::shared_ptr<
     return std::make_shared<MavAdvAD>(d);
 }
 
-// One candidate draw: the taken candidate, struck with its weight from both lists; null
-// when none is taken (none left, or all that are left weigh 0 or less).
-template <class C>
-std::shared_ptr<C> strikeCandidate(std::vector<std::shared_ptr<C>>& candidates, std::vector<int>& weights) {
-    int taken = candidates.empty() ? -1 : MavAdvDraw::drawCandidate(weights);
-    if (taken < 0) return nullptr;
-    auto chosen = std::move(candidates[taken]);
-    candidates.erase(candidates.begin() + taken);
-    weights.erase(weights.begin() + taken);
-    return chosen;
-}
-
 // Adds the error (code 0) to the delegate and marks it failed.
 void fail(MavAdvDelegate& d, const std::string& message, const std::string& source);
 

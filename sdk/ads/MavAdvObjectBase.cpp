@@ -17,6 +17,7 @@ const std::string kPlaying = "该广告对象正在播放中";
 const std::string kLaunchCd = "该广告对象暂时不允许播放";
 const std::string kNotReady = "该广告对象未准备好";
 const std::string kSkipped = "跳过了广告";
+const std::string kClosedBeforeShow = "广告未展示就关闭了";
 
 bool hasBit(MavAdvEnum::LoadType set, MavAdvEnum::LoadType bit) {
     return (static_cast<int>(set) & static_cast<int>(bit)) != 0;
@@ -223,7 +224,9 @@ void MavAdvObjectBase::mav_didClosed(int count) {
     loadWillShow_ = false;
     if (auto d = dele()) {
         if (advType() == AdvType::video) {
-            if (d->isSkiped()) {
+            if (!d->isShowed()) {
+                reportAdvLog(StatisType::failed, kClosedBeforeShow, "");
+            } else if (d->isSkiped()) {
                 reportAdvLog(StatisType::failed, kSkipped, "");
             } else {
                 reportAdvLog(StatisType::playCompletion, "", "");

@@ -53,25 +53,27 @@ std::shared_ptr<MavAdvAD> MavAdvScheme::createAdvAD(std::shared_ptr<MavAdvItem> 
 void MavAdvScheme::openAdv(MavAdvDelegate& d) {
     if (!initSuccess) return MavAdvLevel::fail(d, "该策略【" + schemeData.dump() + "】未初始化成功，请检查配置", kSource);
     if (!MavAdvExpManager::calcExp(exp)) return MavAdvLevel::fail(d, "该策略 calcExp false exp:" + exp, kSource);
-    searchTemplate(d.shared_from_this(), templates, tidWeights);
+    searchTemplate(d.shared_from_this(), std::make_shared<TemplateWalk>(templates, tidWeights));
 }
 
-void MavAdvScheme::searchTemplate(const std::shared_ptr<MavAdvDelegate>& d,
-                                  std::vector<std::shared_ptr<MavAdvTemplate>> candidates, std::vector<int> weights) {
+void MavAdvScheme::searchTemplate(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<TemplateWalk>& walk) {
+    walk->next([&] { openTemplate(d, walk); });
+}
+
+void MavAdvScheme::openTemplate(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<TemplateWalk>& walk) {
     if (d->destroyed()) return;
-    auto chosen = MavAdvLevel::strikeCandidate(candidates, weights);
+    auto chosen = walk->take();
     if (!chosen) return MavAdvLevel::fail(*d, kNoTemplate, kSource);
 
     auto handle = chosen->createAdvAD(d->advItem);
     handle->bindSupDele(d);
     auto self = shared_from_this();
     std::weak_ptr<MavAdvDelegate> weakD = d;
-    handle->onError([self, weakD, candidates = std::move(candidates),
-                     weights = std::move(weights)](const std::vector<MavError>& errs) {
+    handle->onError([self, weakD, walk](const std::vector<MavError>& errs) {
         auto up = weakD.lock();
         if (!up || up->destroyed()) return;
         up->addError(nullptr, &errs);
-        self->searchTemplate(up, candidates, weights);
+        self->searchTemplate(up, walk);
     });
     handle->show(MavAdvEnum::RewardType::show);
 }

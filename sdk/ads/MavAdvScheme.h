@@ -10,6 +10,7 @@
 #include "sdk/ads/MavAdvAD.h"
 #include "sdk/ads/MavAdvDelegate.h"
 #include "sdk/ads/MavAdvTemplate.h"
+#include "sdk/ads/MavAdvWalk.h"
 #include "sdk/core/MavJson.h"
 
 class MavAdvScheme : public std::enable_shared_from_this<MavAdvScheme> {
@@ -37,6 +38,8 @@ public:
 private:
     MavAdvScheme() = default;
     bool setUp(const MavJson& entry, const TemplateLookup& lookup);
-    void searchTemplate(const std::shared_ptr<MavAdvDelegate>& d, std::vector<std::shared_ptr<MavAdvTemplate>> candidates,
-                        std::vector<int> weights);
+    using TemplateWalk = MavAdvWalk<MavAdvTemplate>;
+    // Asks the walk for the next template; openTemplate is one draw, the taken template opened.
+    void searchTemplate(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<TemplateWalk>& walk);
+    void openTemplate(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<TemplateWalk>& walk);
 };

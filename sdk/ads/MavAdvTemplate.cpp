@@ -3,6 +3,7 @@
 #include "sdk/ads/MavAdvExpManager.h"
 #include "sdk/ads/MavAdvLevel.h"
 #include "sdk/ads/MavAdvManager.h"
+#include "sdk/ads/MavAdvWalk.h"
 #include "sdk/core/MavLog.h"
 #include "sdk/core/MavTools.h"
 
@@ -65,13 +66,16 @@ std::shared_ptr<MavAdvAD> MavAdvTemplate::createAdvAD(std::shared_ptr<MavAdvItem
 void MavAdvTemplate::openAdv(MavAdvDelegate& d) {
     if (!initSuccess) return MavAdvLevel::fail(d, "该模板【" + templateId + "】未初始化成功，请检查配置", source());
     if (!MavAdvExpManager::calcExp(exp)) return MavAdvLevel::fail(d, "该模板 calcExp false exp:" + exp, source());
-    searchObject(d.shared_from_this(), advObjectArray, argWeights);
+    searchObject(d.shared_from_this(), std::make_shared<ObjectWalk>(advObjectArray, argWeights));
 }
 
-void MavAdvTemplate::searchObject(const std::shared_ptr<MavAdvDelegate>& d,
-                                  std::vector<std::shared_ptr<MavAdvObjectBase>> candidates, std::vector<int> weights) {
+void MavAdvTemplate::searchObject(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<ObjectWalk>& walk) {
+    walk->next([&] { openObject(d, walk); });
+}
+
+void MavAdvTemplate::openObject(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<ObjectWalk>& walk) {
     if (d->destroyed()) return;
-    auto object = MavAdvLevel::strikeCandidate(candidates, weights);
+    auto object = walk->take();
     if (!object) return MavAdvLevel::fail(*d, kNoObject, source());
     const MavAdvEnum::AdvType type = object->advType();
 
@@ -79,13 +83,12 @@ void MavAdvTemplate::searchObject(const std::shared_ptr<MavAdvDelegate>& d,
     handle->bindSupDele(d);
     auto self = shared_from_this();
     std::weak_ptr<MavAdvDelegate> weakD = d;
-    handle->onError([self, weakD, type, candidates = std::move(candidates),
-                     weights = std::move(weights)](const std::vector<MavError>& errs) {
+    handle->onError([self, weakD, type, walk](const std::vector<MavError>& errs) {
         MavAdvManager::updateExp(self->templateId, type, MavAdvEnum::CountExp::fc);
         auto up = weakD.lock();
         if (!up || up->destroyed()) return;
         up->addError(nullptr, &errs);
-        self->searchObject(up, candidates, weights);
+        self->searchObject(up, walk);
     });
     const std::string id = templateId;
     handle->onShow([id, type] {
@@ -96,13 +99,18 @@ void MavAdvTemplate::searchObject(const std::shared_ptr<MavAdvDelegate>& d,
         MavLog::logInfo(TAG, "onClick");
         MavAdvManager::updateExp(id, type, MavAdvEnum::CountExp::cc);
     });
-    handle->onClose([id, type](bool isUserClose) {
+    std::weak_ptr<MavAdvDelegate> weakObject = handle->dele;
+    handle->onClose([id, type, weakObject](bool isUserClose) {
         MavLog::logInfo(TAG, std::string("onClose isUserClose:") + (isUserClose ? "True" : "False"));
         if (isUserClose) MavAdvManager::updateExp(id, type, MavAdvEnum::CountExp::mcc);
+        // A video closed before it showed counts as a failure of its template.
+        auto object = weakObject.lock();
+        if (type == MavAdvEnum::AdvType::video && object && !object->isShowed())
+            MavAdvManager::updateExp(id, type, MavAdvEnum::CountExp::fc);
     });
     MavAdvEnum::RewardType reward = rewardType;
     if (reward == MavAdvEnum::RewardType::show && type == MavAdvEnum::AdvType::video)
         reward = MavAdvEnum::RewardType::CloseNotSkip;
     handle->show(reward);
-    MavAdvManager::updateExp(id, type, MavAdvEnum::CountExp::rc);
+    MavAdvWalkRun::afterWalks([id, type] { MavAdvManager::updateExp(id, type, MavAdvEnum::CountExp::rc); });
 }

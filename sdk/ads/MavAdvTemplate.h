@@ -12,6 +12,7 @@
 #include "sdk/ads/MavAdvDelegate.h"
 #include "sdk/ads/MavAdvEnum.h"
 #include "sdk/ads/MavAdvObjectBase.h"
+#include "sdk/ads/MavAdvWalk.h"
 #include "sdk/core/MavJson.h"
 
 class MavAdvTemplate : public std::enable_shared_from_this<MavAdvTemplate> {
@@ -46,7 +47,8 @@ private:
     MavAdvTemplate() = default;
     bool setUp(const MavJson& entry, const ObjectFactory& factory);
     std::string source() const { return "Template:" + templateId; }
-    // One draw among the candidates left; the taken one is struck and opened.
-    void searchObject(const std::shared_ptr<MavAdvDelegate>& d, std::vector<std::shared_ptr<MavAdvObjectBase>> candidates,
-                      std::vector<int> weights);
+    using ObjectWalk = MavAdvWalk<MavAdvObjectBase>;
+    // Asks the walk for the next object; openObject is one draw, the taken object opened.
+    void searchObject(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<ObjectWalk>& walk);
+    void openObject(const std::shared_ptr<MavAdvDelegate>& d, const std::shared_ptr<ObjectWalk>& walk);
 };

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/StaticReset.h"
 #include "sdk/ads/MavAdvRecord.h"
 #include "sdk/core/MavChannelInfo.h"
@@ -9,6 +10,7 @@
 #include "sdk/core/MavGoldFingerTextWindow.h"
 #include "sdk/core/MavHttp.h"
 #include "sdk/core/MavLog.h"
+#include "sdk/core/MavOutsideJson.h"
 #include "sdk/core/MavSDKEventDispatcher.h"
 #include "sdk/core/MavSdkManager.h"
 #include "sdk/core/MavSettings.h"
@@ -134,9 +136,9 @@ void MavGoldFingerManager::DetachFocusedInput(engine::GameObject* input) {
 // ---------------------------------------------------------------- texts
 
 std::optional<std::string> MavGoldFingerManager::listJson(const std::string& jsonText) {
-    MavJson j = MavJson::parse(jsonText, nullptr, false);
+    MavJson j = MavOutsideJson::read(jsonText, "listing");
     if (!j.is_object()) {
-        MavLog::logError(TAG, "not a JSON object: " + jsonText);
+        MavLog::logError(TAG, "not a JSON object: " + engine::cutForLog(jsonText));
         return std::nullopt;
     }
     std::string out;
@@ -222,8 +224,15 @@ void MavGoldFingerManager::checkNextCandidate(Candidates candidates) {
 
 void MavGoldFingerManager::onWhiteListReply(const std::string& tag, const std::string& userId,
                                             const std::string& body, Candidates candidates) {
-    MavLog::logInfo(TAG, "data:" + body);
-    MavJson reply = MavJson::parse(body, nullptr, false);
+    MavLog::logInfo(TAG, "data:" + engine::cutForLog(body));
+    std::string refused;
+    MavJson reply = MavOutsideJson::read(body, "white list reply", &refused);
+    if (!refused.empty()) {
+        // Beyond the limits of outside text: the check failed, the reply is not looked into.
+        MavLog::logError(TAG, "white list check failed, reply refused: " + refused);
+        closeOnOk(kHint, "无法从服务器获取白名单信息：：" + refused);
+        return;
+    }
     if (!reply.is_object()) {
         closeOnOk(kHint, "服务器数据不是json：" + body);
         return;

@@ -4,6 +4,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Template.h"
 #include "sdk/core/MavLog.h"
+#include "sdk/core/MavOutsideJson.h"
 #include "sdk/core/MavTools.h"
 
 namespace {
@@ -43,7 +44,7 @@ void MavJSBridge::removeCallback(const std::string& key) {
 }
 
 void MavJSBridge::recieveFromJS(const std::string& jsonStr) {
-    MavJson j = MavJson::parse(jsonStr.empty() ? "{}" : jsonStr, nullptr, false);
+    MavJson j = MavOutsideJson::read(jsonStr.empty() ? "{}" : jsonStr, "recieveFromJS");
     std::string key = MavTools::getStringValue(j, "key", "");
     auto it = callBackDic.find(key);
     if (key.empty() || it == callBackDic.end()) {

@@ -5,6 +5,7 @@
 #include "sdk/core/MavConstant.h"
 #include "sdk/core/MavHttp.h"
 #include "sdk/core/MavLog.h"
+#include "sdk/core/MavOutsideJson.h"
 #include "sdk/core/MavSDKEventDispatcher.h"
 #include "sdk/core/MavSdkManager.h"
 #include "sdk/core/MavSettings.h"
@@ -71,13 +72,13 @@ void MavModuleCDK::requestUseCdk(const MavJson& data, Answer action) {
 }
 
 void MavModuleCDK::readServiceBody(const std::string& body, const Answer& action) {
-    MavJson j = MavJson::parse(body, nullptr, false);
+    MavJson j = MavOutsideJson::read(body, "gift-code reply");
     if (!j.is_object()) {
         // The service sends its item list unescaped inside a string: "[...]" loses its quotes.
         std::string repaired = body;
         replaceAll(repaired, "\"[", "[");
         replaceAll(repaired, "]\"", "]");
-        j = MavJson::parse(repaired, nullptr, false);
+        j = MavOutsideJson::read(repaired, "gift-code reply");
     }
     if (!j.is_object()) {
         action(MavError(0, kNetworkError, TAG), MavJson());
@@ -87,7 +88,7 @@ void MavModuleCDK::readServiceBody(const std::string& body, const Answer& action
     const MavJson* message = MavTools::GetJsonData(j, "message");
     MavJson items = message ? *message : MavJson();
     if (items.is_string()) {
-        MavJson list = MavJson::parse(items.get<std::string>(), nullptr, false);
+        MavJson list = MavOutsideJson::read(items.get_ref<const std::string&>(), "gift-code items");
         if (list.is_array()) items = std::move(list);
     }
     if (code && textOf(*code) == "0" && message) {

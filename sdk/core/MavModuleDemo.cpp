@@ -8,6 +8,7 @@
 #include "sdk/core/MavConfig.h"
 #include "sdk/core/MavConstant.h"
 #include "sdk/core/MavLog.h"
+#include "sdk/core/MavOutsideJson.h"
 #include "sdk/core/MavSDKEventDispatcher.h"
 #include "sdk/core/MavSdkManager.h"
 #include "sdk/core/MavStorageManager.h"
@@ -116,7 +117,7 @@ void MavModuleDemo::registerCommands() {
         MavStorageManager::setStorage(SHORTCUT_KEY, R"({"result":"1"})");
     });
     on(Cmd::CMD_GET_SHORTCUT_STATE, [](MavModuleDemo&, const MavJson&) {
-        MavJson stored = MavJson::parse(MavStorageManager::getStorage(SHORTCUT_KEY, ""), nullptr, false);
+        MavJson stored = MavOutsideJson::read(MavStorageManager::getStorage(SHORTCUT_KEY, ""), SHORTCUT_KEY);
         bool installed = MavTools::getStringValue(stored, "result", "") == "1";
         reply(Cmd::RECMD_GET_INSTALLSHORTCUT_STATE_RESULT, {{"state", installed ? 3 : 1}, {"bHasPrompt", false}});
     });

@@ -118,7 +118,8 @@ void MavSdkManager::SendMsgToGame(const std::string& cmd, const MavJson& data, b
     MavJson reply = MavJson::object();
     reply["cmd"] = cmd;
     reply["data"] = data.is_null() ? MavJson::object() : data;
-    std::string text = reply.dump();
+    // Texts taken from outside may hold invalid UTF-8: written replaced, never thrown on.
+    std::string text = reply.dump(-1, ' ', false, MavJson::error_handler_t::replace);
     MavLog::logInfo(TAG, "SendMsgToGame:" + maskSecrets(text));
     CacheCommunicationLog(text);
     MavSdkManager& self = Instance();

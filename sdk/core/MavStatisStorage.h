@@ -1,11 +1,14 @@
 #pragma once
 // The persistent queue of statistics record texts, oldest first, kept in SDK storage under
-// "MavStatis_Storage_Key" as a JSON array and rewritten after every change. A batch being
-// uploaded stays in storage until the service accepts it, so a batch in flight when the
-// process ends is sent again at the next start. At most kMaxRecords are kept.
+// "MavStatis_Storage_Key" as a JSON array and rewritten after every change (for new
+// records once per frame). A batch being uploaded stays in storage until the service
+// accepts it, so a batch in flight when the process ends is sent again at the next start. At most kMaxRecords are kept; beyond them
+// the oldest waiting records are dropped, wherever a failed upload put them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "sdk/core/MavSaveSoon.h"
 #include "sdk/core/MavSingleton.h"
 
 class MavStatisStorage : public MavSingleton<MavStatisStorage> {
@@ -37,6 +40,14 @@ protected:
 private:
     void enforceCap();
 
+
     std::vector<std::string> cacheList;
     std::vector<std::string> inFlight;
+    // The order in which the records were queued, parallel to the lists above; a failed
+    // batch goes behind newer records, so the oldest are found by age, not by place.
+    std::vector<uint64_t> cacheAges;
+    std::vector<uint64_t> inFlightAges;
+    uint64_t nextAge = 0;
+    // New records are saved once per frame.
+    MavSaveSoon saveSoon_{[this] { save(); }};
 };

@@ -2,6 +2,7 @@
 
 #include "sdk/core/MavConfig.h"
 #include "sdk/core/MavJson.h"
+#include "sdk/core/MavOutsideJson.h"
 #include "sdk/core/MavStorageManager.h"
 #include "sdk/core/MavTez.h"
 #include "sdk/core/MavTools.h"
@@ -9,7 +10,7 @@
 void MavUserDevice::Init() {
     std::string stored = MavStorageManager::getStorage(STORAGE_KEY, "");
     if (!stored.empty()) {
-        MavJson record = MavJson::parse(stored, nullptr, false);
+        MavJson record = MavOutsideJson::read(stored, STORAGE_KEY);
         if (!record.is_discarded()) _uuid = MavTools::getStringValue(record, "uuid", "");
     }
     if (_uuid.empty()) {

@@ -458,6 +458,23 @@ TEST_F(WhiteList, BadRepliesConfirmNothing) {
     EXPECT_TRUE(replies(Manager::WHITE_USER_RESULT_CMD).empty());
 }
 
+// A reply nested 100,000 deep (200 KB): refused by the limits of outside text before it is
+// looked into; the check fails with a log line, also when it says code 1.
+TEST_F(WhiteList, AReplyBeyondTheLimitsIsALoggedFailure) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string code : {"0", "1"}) {
+        SCOPED_TRACE(code);
+        server->reply("/checkwhiteuser", 200, R"({"code":)" + code + R"(,"msg":)" + deep + "}");
+        verify();
+        EXPECT_EQ(dialogText(), "无法从服务器获取白名单信息：：nesting deeper than the limit of 256");
+        EXPECT_FALSE(Manager::isWhiteUser);
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, "white list check failed, reply refused"));
+        EXPECT_TRUE(log->contains(" bytes)")) << "the logged reply is cut";
+        confirm();
+    }
+    EXPECT_TRUE(replies(Manager::WHITE_USER_RESULT_CMD).empty());
+}
+
 TEST_F(WhiteList, NoIdsAtAll) {
     MavUserDevice::Instance().setUuid("");
     Manager::verifyWhiteUser();

@@ -223,6 +223,16 @@ TEST_F(MavStatisManagerTest, FailedBatchGoesBehindTheRest) {
     ASSERT_EQ(queue().cacheNum(), 250u);
     EXPECT_EQ(MavJson::parse(queue().waiting()[0])["updata"][3], "100");
     EXPECT_EQ(MavJson::parse(queue().waiting()[150])["updata"][3], "0");
+
+    // A full queue now drops its oldest record, which is behind the newer ones, not the
+    // newer one at the front.
+    queue().saveItems(std::vector<std::string>(MavStatisStorage::kMaxRecords - 250 + 1, "later"));
+    ASSERT_EQ(queue().cacheNum(), MavStatisStorage::kMaxRecords);
+    EXPECT_EQ(MavJson::parse(queue().waiting()[0])["updata"][3], "100") << "the newer records stay";
+    EXPECT_EQ(MavJson::parse(queue().waiting()[149])["updata"][3], "249");
+    EXPECT_EQ(MavJson::parse(queue().waiting()[150])["updata"][3], "1") << "record 0, the oldest, went";
+    EXPECT_EQ(queue().waiting().back(), "later");
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "dropped the oldest records:1"));
 }
 
 TEST_F(MavStatisManagerTest, FormUploadWhenChannelDoesNotScramble) {
@@ -263,6 +273,7 @@ TEST_F(MavStatisManagerTest, QueueSurvivesRestartIncludingBatchInFlight) {
     MavStatisManager::startWork();  // the startGame batch hangs in flight
     manager().postStatisTypeNameData({"commonEvent", "a", "", ""});
     ASSERT_TRUE(queue().uploading());
+    frames(1);  // new records are stored with the frame they came in
     // The process ends: a new manager and queue read the storage.
     MavStatisManager::resetInstance();
     MavStatisStorage::resetInstance();

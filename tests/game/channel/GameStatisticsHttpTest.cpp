@@ -279,6 +279,39 @@ TEST_F(GameStatisticsHttpTest, AFullQueueDropsItsOldestWaitingRow) {
     EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "dropped the 1 oldest"));
 }
 
+// After a failed upload the failed batch waits behind newer rows; a full queue then drops
+// the oldest rows, which are at its back, not the newer ones at its front.
+TEST_F(GameStatisticsHttpTest, AFullQueueAfterAFailedUploadDropsTheOldestRows) {
+    server.reply(kPath, 500, "down");
+    S::settings.maxRows = 150;
+    saveEarlierRows(100);
+    start();
+    addRows(20, 1000);
+    ASSERT_TRUE(answered());
+    addRows(31, 2000);
+    std::vector<int> expect = range(1000, 1020);
+    for (int id : range(1, 100)) expect.push_back(id);
+    for (int id : range(2000, 2031)) expect.push_back(id);
+    EXPECT_EQ(ids(S::waitingRows()), expect) << "row 0, the oldest, is gone";
+    EXPECT_EQ(savedIds(), expect);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Warning, "dropped the 1 oldest"));
+
+    // Saved out of order, the rows of an earlier run are aged by their times.
+    engine::StaticReset::resetAll();
+    initRecord();
+    MavWebRequest::Init();
+    net::Settings::current().hosts[MavSettings::STATISTICS_HOST] = server.base();
+    Json list = Json::array();
+    for (const auto& [time, id] : std::vector<std::pair<std::string, int>>{
+             {"2026-03-01 09:00:05", 5}, {"2026-03-01 09:00:01", 1}, {"2026-03-01 09:00:03", 3}})
+        list.push_back({{"typeid", "12-7"}, {"updata", {time, "u1", "m5", std::to_string(id)}}});
+    FileRecord::setData(S::KEY_ARR_DATA, list.dump());
+    server.stall(kPath);
+    S::settings.maxRows = 2;
+    start();
+    EXPECT_EQ(savedIds(), (std::vector<int>{5, 3}));
+}
+
 TEST_F(GameStatisticsHttpTest, LogAllDataWritesTheCountsToTheDataFolder) {
     S::test_data = {{"b-row", 2}, {"a-row", 1}};
     S::logAllData();

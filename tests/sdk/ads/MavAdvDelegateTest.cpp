@@ -95,6 +95,13 @@ TEST_F(MavAdvDelegateTest, CloseRewardsACloseNotSkipRequestUnlessSkipped) {
 
     makeChain();
     bottom().rewardType = RT::CloseNotSkip;
+    bottom().setIsClosed(true, 3);
+    EXPECT_EQ(events, (Events{"close3", "close2", "close1", "close0"})) << "closed before it showed: no reward";
+
+    makeChain();
+    bottom().rewardType = RT::CloseNotSkip;
+    bottom().setIsShowed(true);
+    events.clear();
     bottom().setIsSkiped(true);
     for (auto& d : chain) EXPECT_TRUE(d->isSkiped());
     bottom().setIsClosed(true, 3);
@@ -175,6 +182,8 @@ TEST_F(MavAdvDelegateTest, AHandlerMayDestroyTheChainWhileItWalks) {
     };
     auto object = chain[3];
     object->rewardType = RT::CloseNotSkip;
+    object->setIsShowed(true);
+    events.clear();
     object->setIsClosed(true, 2);
     // The walks end at the destroyed chain: no close handler runs after the destroy.
     EXPECT_EQ(events, (Events{"reward3:2", "reward2:2", "reward1:2", "reward0"}));

@@ -80,6 +80,25 @@ TEST_F(MavAdvEndToEnd, SkippedVideoAnswersCodeZero) {
     EXPECT_TRUE(log->contains(engine::LogLevel::Error, "error:[\"code:0 errMsg:广告已经关闭\"]"));
 }
 
+// The player closes a video that is still loading: it never showed, so the request fails,
+// no reward is given, and the failure is counted and reported.
+TEST_F(MavAdvEndToEnd, VideoClosedWhileLoadingFailsWithoutReward) {
+    video->ready = false;
+    video->loadAnswer = ScriptedAdvObject::LoadAnswer::never;
+    send("/c/openAdv", request("slot_v"));
+    frames(3);
+    ASSERT_EQ(video->loadCalls, 1) << log->dump();
+    ASSERT_EQ(video->playCalls, 0);
+    send("/c/closeAdv", {{"advId", "slot_v"}, {"closeType", 1}});
+    ASSERT_TRUE(waitFor("/c/openAdvResult"));
+    frames(5);
+    EXPECT_EQ(replies("/c/openAdvResult").at(0)["data"]["code"], 0);
+    EXPECT_TRUE(replies("/c/rewardAdvResult").empty());
+    EXPECT_EQ(MavAdvExpManager::Instance().getStoreValue("dtidtv.fc"), 1);
+    EXPECT_EQ(MavAdvExpManager::Instance().getStoreValue("dtidtv.sc"), 0);
+    EXPECT_FALSE(log->contains("onReward advId:slot_v"));
+}
+
 TEST_F(MavAdvEndToEnd, PlayerCloseOfANativeAdvertisementCountsForItsTemplate) {
     send("/c/openAdv", request("slot_n"));
     frames(3);

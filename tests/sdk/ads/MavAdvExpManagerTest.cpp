@@ -144,8 +144,9 @@ TEST_F(MavAdvExpManagerTest, CountsAreWrittenOnlyOnPauseAndEveryTenthCount) {
     keys({"dtid1.sc"});
     EXPECT_EQ(read("dtid1.sc"), 9);
 
-    // The tenth count after a start saves by itself.
+    // The tenth count after a start saves by itself, with the frame it came in.
     count("dtid1.sc", 10);
+    frames(1);
     restart();
     keys({"dtid1.sc"});
     EXPECT_EQ(read("dtid1.sc"), 19);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "AdsManagerFixture.h"
 #include "sdk/ads/MavAdvSettings.h"
 
@@ -155,6 +158,59 @@ TEST_F(MavAdvRequests, FailedObjectIsStruckAndTheNextPlays) {
     EXPECT_EQ(count("dtidti.fc"), 1);
     EXPECT_EQ(count("dtidti.rc"), 2);
     EXPECT_EQ(rcAtOpening, (std::vector<double>{0, 0}));
+}
+
+// A list that names the same template and the same object over and over: every candidate
+// fails its load and the next is tried, each one opened from the same stack depth, and
+// the request ends with every error once.
+TEST_F(MavAdvRequests, RepeatedCandidatesAreTriedInALoopOnAFlatStack) {
+    const int templates = 100, objects = 10;
+    MavJson args = MavJson::array(), tids = MavJson::array();
+    for (int i = 0; i < objects; ++i) args.push_back("x");
+    for (int i = 0; i < templates; ++i) tids.push_back("tx");
+    useListValue({{"templates", {{"tx", {{"moduleName", "ScriptedInterAdv"}, {"args", args}}}}},
+                  {"advSlots", {{"sx", {{"schemes", {{{"tids", tids}}}}, {"subAids", MavJson::array()}}}}}});
+    auto x = managerObject("ScriptedInterAdv", "x", false);
+    ASSERT_TRUE(x);
+    x->loadAnswer = ScriptedAdvObject::LoadAnswer::failure;
+    std::vector<uintptr_t> frames;
+    auto listener = MavEvent::holder([&](MavEvent& e) {
+        if (auto* j = std::any_cast<MavJson>(&e.param()); j && (*j)["type"] == "branchAdvRequest")
+            frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+    });
+    MavSDKEventDispatcher::getInstance().addEventListener(MavConstant::MavCmd::CMD_ADV_OBJECT_REPORT_MESSAGE, 1, listener);
+    open("sx");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].state, State::fail);
+    ASSERT_EQ(frames.size(), size_t(templates * objects));
+    const auto [low, high] = std::minmax_element(frames.begin(), frames.end());
+    EXPECT_LT(*high - *low, 16u * 1024) << "each retry ran inside the one before it";
+    Strings expected;
+    for (int t = 0; t < templates; ++t) {
+        for (int o = 0; o < objects; ++o) expected.push_back("no fill");
+        expected.push_back("该模板 所有广告对象都不可用");
+    }
+    expected.push_back("该策略 所有模板都不可用");
+    EXPECT_EQ(messages(results[0]), expected);
+    EXPECT_EQ(count("dtidtx.fc"), templates * objects);
+    EXPECT_EQ(count("dtidtx.rc"), templates * objects);
+    EXPECT_FALSE(manager().playingADCache.count("sx"));
+}
+
+// 100,000 entries of a remote list, each a candidate that fails at once: the request
+// still ends, with one error per entry.
+TEST_F(MavAdvRequests, HundredThousandCandidatesEndTheRequest) {
+    const int entries = 100000;
+    MavJson tids = MavJson::array();
+    for (int i = 0; i < entries; ++i) tids.push_back("tn");
+    useListValue({{"templates", {{"tn", {{"moduleName", "ScriptedInterAdv"}, {"args", {1, 2}}}}}},
+                  {"advSlots", {{"sn", {{"schemes", {{{"tids", tids}}}}, {"subAids", MavJson::array()}}}}}});
+    open("sn");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].state, State::fail);
+    ASSERT_EQ(results[0].errList.size(), size_t(entries) + 1);
+    EXPECT_EQ(results[0].errList.front().errMsg(), "该模板 所有广告对象都不可用");
+    EXPECT_EQ(results[0].errList.back().errMsg(), "该策略 所有模板都不可用");
 }
 
 TEST_F(MavAdvRequests, ClickTemplateRewardsOnTheFirstClick) {

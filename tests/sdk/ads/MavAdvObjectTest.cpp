@@ -386,6 +386,17 @@ TEST_F(MavAdvObjectTest, AVideoReportsItsStartAndItsCompletionOrSkip) {
     EXPECT_EQ(brief.size(), 7u);
     EXPECT_TRUE(skipped->rewards.empty());
     EXPECT_TRUE(skipped->errors.empty());
+
+    // Closed while it still loads: it never showed, so it failed, and nothing is rewarded.
+    auto unseen = request("slot3");
+    o->ready = false;
+    o->loadAnswer = ScriptedAdvObject::LoadAnswer::never;
+    open(*o, *unseen, RT::CloseNotSkip);
+    unseen->top->close(true);
+    EXPECT_EQ(advRowsBrief().back(), (Row{"failed", "广告未展示就关闭了", ""}));
+    EXPECT_EQ(advRowsBrief().size(), 10u) << "branchAdvRequest, loadAdvRequest, failed";
+    EXPECT_TRUE(unseen->rewards.empty());
+    EXPECT_EQ(unseen->closes, std::vector<bool>{true});
 }
 
 TEST_F(MavAdvObjectTest, AnObjectWithoutARequestReportsNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "AdsManagerFixture.h"
 #include "sdk/ads/MavAdvDraw.h"
 #include "sdk/ads/MavAdvScheme.h"
@@ -58,6 +60,34 @@ TEST(MavAdvDraw, DrawnNumberRunsFromOneToTheTotal) {
     EXPECT_GT(seen[3], 0);
     EXPECT_EQ(MavAdvDraw::drawNumber(0), 1);
     EXPECT_EQ(MavAdvDraw::drawNumber(-8), 1);
+}
+
+// A search strikes each taken candidate; the pool must take, draw after draw, what the
+// first-reaching rule takes over the weights still left in their order, zeros and weights
+// below zero included.
+TEST(MavAdvDraw, PoolTakesWhatTheRuleTakesOverTheCandidatesLeft) {
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> weight(-20, 120), length(0, 40), rank(1, 130);
+    for (int list = 0; list < 300; ++list) {
+        std::vector<int> weights(static_cast<size_t>(length(gen)));
+        for (int& w : weights) w = gen() % 4 == 0 ? 0 : weight(gen);
+        MavAdvDrawPool pool(weights);
+        std::vector<int> left = weights;
+        std::vector<size_t> index(weights.size());
+        for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+        for (;;) {
+            ASSERT_EQ(pool.total(), MavAdvDraw::total(left)) << "list " << list;
+            const int64_t r = rank(gen);
+            const int expected = MavAdvDraw::pickCandidate(left, r);
+            const int got = pool.pick(std::min(r, MavAdvDraw::kCandidateCap));
+            ASSERT_EQ(got, expected < 0 ? -1 : static_cast<int>(index[static_cast<size_t>(expected)]))
+                << "list " << list << ", r " << r;
+            if (expected < 0) break;
+            pool.strike(static_cast<size_t>(got));
+            left.erase(left.begin() + expected);
+            index.erase(index.begin() + expected);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- set-up

@@ -55,9 +55,12 @@ struct BackgroundSave : World {
 
 TEST_F(BackgroundSave, AFailedWriteMarksTheRecordAgainWhenReportedAndALaterStepWritesIt) {
     engine::Files::setWriteFault(true);
+    // Held, so that the queued write is seen before the writer thread has failed it.
+    FileWriter::holdForTest(true);
     FileRecord::setData("mgrGame", "{\"gold\":7}");
     ASSERT_TRUE(untilAWriteIsQueued());
     EXPECT_FALSE(FileRecord::bNeedFlush) << "the write is on its way";
+    FileWriter::holdForTest(false);
     ASSERT_TRUE(pumpUntil([] { return FileRecord::bNeedFlush; })) << "marked again once the failure came back";
     seconds(3);
     FileWriter::waitIdle();

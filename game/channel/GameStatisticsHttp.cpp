@@ -88,7 +88,8 @@ void GameStatisticsHttp::init() {
     for (auto& row : _postCachedList) byTime.push_back(&row);
     std::stable_sort(byTime.begin(), byTime.end(), [](const Row* a, const Row* b) { return timeOf(*a) < timeOf(*b); });
     for (Row* row : byTime) row->age = nextAge_++;
-    trimToLimit();
+    // What the cap dropped is gone from the saved rows too.
+    if (trimToLimit()) saveData();
     flushCache();
 }
 
@@ -133,21 +134,21 @@ const std::string& GameStatisticsHttp::timeOf(const Row& row) {
     return row.item.updata.empty() ? none : row.item.updata.front();
 }
 
-void GameStatisticsHttp::trimToLimit() {
+bool GameStatisticsHttp::trimToLimit() {
     const size_t total = inFlight_.size() + _postCachedList.size();
-    if (total <= settings.maxRows) return;
+    if (total <= settings.maxRows) return false;
     // The batch in flight stays; of the waiting rows the oldest go, wherever they are.
     const size_t dropped = std::min(total - settings.maxRows, _postCachedList.size());
-    if (dropped == 0) return;
+    if (dropped == 0) return false;
     std::vector<uint64_t> ages;
     ages.reserve(_postCachedList.size());
     for (const auto& row : _postCachedList) ages.push_back(row.age);
     std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(dropped - 1), ages.end());
     const uint64_t youngestDropped = ages[dropped - 1];
     std::erase_if(_postCachedList, [youngestDropped](const Row& row) { return row.age <= youngestDropped; });
-    if (dropped)
-        engine::Log::warning(Format::format("GameStatisticsHttp: queue full ({0} rows), dropped the {1} oldest",
-                                            settings.maxRows, dropped));
+    engine::Log::warning(Format::format("GameStatisticsHttp: queue full ({0} rows), dropped the {1} oldest",
+                                        settings.maxRows, dropped));
+    return true;
 }
 
 void GameStatisticsHttp::insertToCacheList(int32_t updataTypeId, const std::vector<std::string>& data) {

@@ -111,7 +111,8 @@ private:
     };
     static Row makeRow(CachedItem item);
     static void appendJoined(std::string& out, const std::deque<Row>& rows);
-    static void trimToLimit();
+    // True when rows were dropped.
+    static bool trimToLimit();
     static const std::string& timeOf(const Row& row);
     static void startTimer(float delaySeconds, bool restart);
     static void onUploaded(uint64_t generation, bool ok);

@@ -480,10 +480,9 @@ TEST_F(ResearchDialogsBadRows, MissingRowsModelsAndVideoResultsNeverBreakTheDial
 // nothing (no ticket, no level, no time off the running research) and the dialog stays.
 class ResearchDialogVideos : public ResearchDialogs {
 protected:
-    void editTables(nlohmann::json& tables) override {
-        tables.merge_patch(nlohmann::json::parse(video::videoRows({PanelResearchDialog::AD_SKIN, "ad_research_nengli_lvup",
-                                                                   "ad_research_nengli_lvup_three",
-                                                                   "ad_research_step_speed_up"})));
+    void editTables() override {
+        patchTables(video::videoRows({PanelResearchDialog::AD_SKIN, "ad_research_nengli_lvup", "ad_research_nengli_lvup_three",
+                                      "ad_research_step_speed_up"}));
     }
 };
 

@@ -27,6 +27,7 @@
 #include "game/world/places/stageBase.h"
 #include "game/world/places/superBossRewardScript.h"
 #include "game/world/places/yaoqianshuScripts.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -66,6 +67,29 @@ int shownChild(const engine::GameObject* holder) {
         if (holder->child(i)->activeSelf()) return i;
     return -1;
 }
+
+// What root->getComponentsInChildren<T>() finds, walked again only once the world's tree has
+// changed since the last walk (the polls run every frame; the tree changes far less often).
+template <class T>
+class ChildrenOf {
+public:
+    const std::vector<T*>& of(engine::GameObject& root) {
+        engine::Host* host = root.host();
+        if (&root != root_ || host != host_ || host->treeVersion() != version_) {
+            found_ = root.getComponentsInChildren<T>(false);
+            root_ = &root;
+            host_ = host;
+            version_ = host->treeVersion();
+        }
+        return found_;
+    }
+
+private:
+    const engine::GameObject* root_ = nullptr;
+    const engine::Host* host_ = nullptr;
+    uint64_t version_ = 0;
+    std::vector<T*> found_;
+};
 }  // namespace
 
 std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
@@ -85,10 +109,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // dig labels
         [] {
-            return [shown = std::map<int32_t, std::string>()](const std::function<void(std::string)>& emit) mutable {
+            return [shown = std::map<int32_t, std::string>(), areas = ChildrenOf<carryUnlockAreaScript>()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* area : stage->getComponentsInChildren<carryUnlockAreaScript>(false)) {
+                for (auto* area : areas.of(*stage)) {
                     CustomNumberScript* n = area->unlockMoneyNumberScript.get();
                     if (!n || !area->buildingData) continue;
                     auto [it, fresh] = shown.try_emplace(area->buildingId, n->numberValue());
@@ -130,11 +154,11 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // dead-enemy food holders placed at the bodies
         [] {
-            return [seen = std::vector<engine::Ref<EnemyDeadFoodHolderScript>>()](
+            return [seen = std::vector<engine::Ref<EnemyDeadFoodHolderScript>>(), holders = ChildrenOf<EnemyDeadFoodHolderScript>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* holder : stage->getComponentsInChildren<EnemyDeadFoodHolderScript>(false)) {
+                for (auto* holder : holders.of(*stage)) {
                     baseRoleScript* body = holder->scriptDeadRole.get();
                     if (!body || std::any_of(seen.begin(), seen.end(), [holder](const auto& r) { return r.get() == holder; }))
                         continue;
@@ -145,10 +169,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // gold guards standing and killed
         [] {
-            return [seen = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+            return [seen = std::map<int32_t, bool>(), guards = ChildrenOf<baseGoldGuardScript>()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* guard : stage->getComponentsInChildren<baseGoldGuardScript>(false))
+                for (auto* guard : guards.of(*stage))
                     if (seen.try_emplace(guard->bornBuildingId, false).second)
                         emit("gold guard of " + std::to_string(guard->bornBuildingId) + " at " + place(*guard));
                 for (auto& [building, killed] : seen) {
@@ -160,11 +184,11 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // money trees: units left and the look shown
         [] {
-            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>()](
+            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>(), trees = ChildrenOf<yaoqianshuScript>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* tree : stage->getComponentsInChildren<yaoqianshuScript>(false)) {
+                for (auto* tree : trees.of(*stage)) {
                     const std::pair<int32_t, int32_t> key{tree->getBuildingId(), tree->goldTreeIndex};
                     if (key.first == 0) continue;  // not placed in its mine yet
                     const int32_t left = mgrDiamondTree::getCurrDiamondCount(key.first, key.second);
@@ -268,15 +292,17 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         // the queen's eggs, the egg slots and the helper ants that hatched
         [] {
             return [eggs = -1, slots = std::map<std::string, std::string>(),
-                    ants = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+                    ants = std::map<int32_t, bool>(), queens = ChildrenOf<baseQueneDeliveryBuildingScript>(),
+                    holes = ChildrenOf<eggDropHoleScript>(), hatched = ChildrenOf<baseAssistantPlayerScript>()](
+                       const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
                 int n = 0;
-                for (auto* queen : stage->getComponentsInChildren<baseQueneDeliveryBuildingScript>(false))
+                for (auto* queen : queens.of(*stage))
                     if (engine::GameObject* holder = queen->carryHolder.get()) n += holder->childCount();
                 if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
                 eggs = n;
-                for (auto* hole : stage->getComponentsInChildren<eggDropHoleScript>(false)) {
+                for (auto* hole : holes.of(*stage)) {
                     const std::string key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
                     const std::string state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
                     auto [it, fresh] = slots.try_emplace(key, state);
@@ -284,7 +310,7 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     it->second = state;
                 }
                 if (mgrGame::currStageBase)
-                    for (auto* ant : mgrGame::currStageBase->gameObject()->getComponentsInChildren<baseAssistantPlayerScript>(false)) {
+                    for (auto* ant : hatched.of(*mgrGame::currStageBase->gameObject())) {
                         if (ant->bornBuildingId == 0 || ants[ant->currUniqueId]) continue;
                         ants[ant->currUniqueId] = true;
                         emit("helper ant " + std::to_string(ant->roleId()) + " hatched at " +
@@ -294,10 +320,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // helper ants that died or were revived
         [] {
-            return [alive = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
+            return [alive = std::map<int32_t, bool>(), ants = ChildrenOf<baseAssistantPlayerScript>()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* ant : stage->getComponentsInChildren<baseAssistantPlayerScript>(false)) {
+                for (auto* ant : ants.of(*stage)) {
                     if (!ant->bPrepareWork) continue;
                     const bool up = ant->currHp() > 0;
                     auto [it, fresh] = alive.try_emplace(ant->currUniqueId, up);

@@ -47,6 +47,7 @@ void GameObject::refreshHierarchyActive() {
     bool on = activeSelf_ && (!p || p->hierarchyActive_);
     if (on == hierarchyActive_) return;  // descendants follow from this object's state
     hierarchyActive_ = on;
+    host_->treeChanged();
     for (auto* c : transform_.children()) c->gameObject()->refreshHierarchyActive();
 }
 

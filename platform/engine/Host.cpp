@@ -64,6 +64,7 @@ std::vector<GameObject*> Host::roots() const {
 
 void Host::registerComponent(Component* c) {
     components_.push_back(c);
+    ++treeVersion_;
     c->order_ = ++registered_;
     startQueue_.emplace_back(c);
     startCheck_ = true;
@@ -121,6 +122,7 @@ void Host::finishComponent(Component* c) {
     if (c->awoken_) c->notifyDisable();
     if (c->awoken_) c->onDestroy();
     c->markDead();
+    ++treeVersion_;
     needsSweep_ = true;
 }
 
@@ -133,6 +135,7 @@ void Host::destroyTree(GameObject* obj) {
         g->markDead();
     }
     obj->transform_.detachFromParent();
+    ++treeVersion_;
     needsSweep_ = true;
 }
 

@@ -67,6 +67,11 @@ public:
     std::vector<GameObject*> roots() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     size_t componentCount() const { return components_.size(); }
+    // Moves whenever what a tree walk finds can change: a component added or gone, an object
+    // destroyed, moved to another parent or place among its siblings, or shown or hidden in
+    // the hierarchy. A reader that keeps what a walk found walks again only once it moved.
+    uint64_t treeVersion() const { return treeVersion_; }
+    void treeChanged() { ++treeVersion_; }
 
     void destroy(GameObject* obj, bool immediate);
     void destroy(Component* c, bool immediate);
@@ -140,6 +145,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     bool startCheck_ = false;
     uint64_t registered_ = 0;  // components registered so far (their order_)
+    uint64_t treeVersion_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     struct Hook {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Host.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ void Transform::detachFromParent() {
     auto it = std::find(sib.rbegin(), sib.rend(), this);
     if (it != sib.rend()) sib.erase(std::next(it).base());
     parent_ = nullptr;
+    owner_->host()->treeChanged();
     touch();
     owner_->refreshHierarchyActive();
 }
@@ -41,6 +43,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    owner_->host()->treeChanged();
     owner_->refreshHierarchyActive();
     if (worldPositionStays) {
         setPosition(wp);
@@ -69,6 +72,7 @@ void Transform::setSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    owner_->host()->treeChanged();
 }
 
 void Transform::setAsLastSibling() {

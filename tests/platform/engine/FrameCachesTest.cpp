@@ -1,6 +1,7 @@
 // What the frame keeps between frames: the cached active state of the hierarchy, the lists
 // of components that update or draw, hooks and timers run in place while they add and
 // remove.
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -196,4 +197,31 @@ TEST_F(World, SystemClockReadsLocalTime) {
         EXPECT_GE(after, before);
         EXPECT_LE(std::llabs(before - expected), 2 * engine::WallClock::kTicksPerSecond);
     }
+}
+
+// Readers that keep what a tree walk found (the runner's timeline) walk again only once the
+// tree version moved: every change a walk can see moves it; a move in space does not.
+TEST_F(World, TheTreeVersionMovesWithEveryChangeAWalkCanSee) {
+    auto* root = engine::GameObject::create("root");
+    auto* a = engine::GameObject::create("a", root);
+    auto* b = engine::GameObject::create("b", root);
+    auto* c = engine::GameObject::create("c", root);
+    Quiet* quiet = nullptr;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a component added", [&] { quiet = a->addComponent<Quiet>(); }},
+        {"moved to another parent", [&] { a->transform().setParent(&b->transform()); }},
+        {"moved among its siblings", [&] { c->transform().setSiblingIndex(0); }},
+        {"hidden with its parent", [&] { b->setActive(false); }},
+        {"shown again", [&] { b->setActive(true); }},
+        {"a component destroyed", [&] { engine::destroyImmediate(quiet); }},
+        {"an object destroyed", [&] { engine::destroyImmediate(c); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = host->treeVersion();
+        change();
+        EXPECT_NE(host->treeVersion(), before) << what;
+    }
+    const uint64_t before = host->treeVersion();
+    a->transform().setLocalPosition({1, 2, 3});
+    EXPECT_EQ(host->treeVersion(), before) << "a move in space changes no walk";
 }

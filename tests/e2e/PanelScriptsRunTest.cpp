@@ -1,6 +1,7 @@
-// Plays content/scripts/settings.txt from content/Records/returning_player.json: the
+// Plays the panel scripts from content/Records/returning_player.json: settings.txt (the
 // settings dialog opened by the HUD's button, its id copy and gift-code exchange tapped,
-// closed by its button, the game paused only while it was open.
+// closed by its button, the game paused only while it was open) and message-dialogs.txt
+// (the back key's leave-the-game question, answered no twice).
 #include <gtest/gtest.h>
 
 #include "ScriptedRun.h"
@@ -9,9 +10,9 @@
 namespace colony::test {
 namespace {
 
-class SettingsRun : public ScriptedRun {};
+class PanelScripts : public ScriptedRun {};
 
-TEST_F(SettingsRun, TheSettingsOpenFromTheHudTakeTheirTapsAndCloseByTheirButton) {
+TEST_F(PanelScripts, TheSettingsOpenFromTheHudTakeTheirTapsAndCloseByTheirButton) {
     playScript("settings.txt", readRecord("returning_player.json"));
     expectShown("settings.txt");
     EXPECT_EQ(count("panel opened: PanelSetting"), 1);
@@ -20,6 +21,14 @@ TEST_F(SettingsRun, TheSettingsOpenFromTheHudTakeTheirTapsAndCloseByTheirButton)
     EXPECT_EQ(engine::Time::timeScale(), 1) << "the pause ends with the dialog";
     EXPECT_EQ(output.find("tap PanelSetting"), std::string::npos) << output;
     EXPECT_EQ(output.find("tap PanelGame"), std::string::npos) << output;
+}
+
+TEST_F(PanelScripts, TheBackKeyAsksBeforeLeavingAndNoKeepsTheGame) {
+    playScript("message-dialogs.txt", readRecord("returning_player.json"));
+    expectShown("message-dialogs.txt");
+    EXPECT_EQ(count("panel opened: PanelDialog"), 2) << "asked again after the first no";
+    EXPECT_FALSE(log->contains("退出游戏")) << "the game was not left";
+    EXPECT_EQ(output.find("tap PanelDialog"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -409,6 +409,9 @@ void GameTimeline::start() {
             add(text + " at " + Format::format("{0:F1},{1:F1}", p.x, p.z));
         });
     }
+    D::RegisterCommonEvent(BASE_MSG::UI_SHOW_TIP, [this](const std::any& e) {
+        if (const auto* text = std::any_cast<std::string>(&e)) add("toast: " + *text);
+    });
     D::RegisterCommonEvent(BASE_MSG::MSG_HITED_SWAP_OUT_GROUND, [this] { add("ground switch stepped on"); });
     // A blow of the seated boss, heard before the show counts it.
     D::RegisterCommonEvent(BASE_MSG::MSG_ROLE_PLAY_ATTTACK_ANI, [this](const std::any& e) {

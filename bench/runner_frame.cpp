@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/support/InstructionCounter.h"
+#include "bench/support/TempFolder.h"
 #include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/ScriptPlayer.h"
@@ -56,10 +57,12 @@ constexpr double kSettleSeconds = 5;
 struct BootedRunner {
     BootedRunner(const char* record, const char* scriptText, benchmark::State& state) {
         engine::StaticReset::resetAll();
-        const auto work = std::filesystem::temp_directory_path() / "colony-bench-runner";
-        std::filesystem::remove_all(work);
+        if (work.path().empty()) {
+            state.SkipWithError("cannot make a temporary folder");
+            return;
+        }
         std::string error;
-        if (!GameBoot::prepare(sourceDir() + "/content", work.string(), &error)) {
+        if (!GameBoot::prepare(sourceDir() + "/content", work.path() + "/run", &error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -99,6 +102,8 @@ struct BootedRunner {
         if (writerStarted) engine::FileWriter::stop();
         engine::StaticReset::resetAll();
     }
+    // This run's own folder, removed after everything else (declared first).
+    benchsupport::TempFolder work{"colony-bench-runner"};
     std::unique_ptr<engine::Host> host;
     bool writerStarted = false;
     bool ready = false;

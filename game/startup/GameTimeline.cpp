@@ -1,6 +1,8 @@
 #include "game/startup/GameTimeline.h"
 
 #include <algorithm>
+#include <bit>
+#include <map>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -39,14 +41,75 @@ std::vector<int32_t> buildingIds() {
     return ids;
 }
 
+// The building table's rows in the order of their ids, as buildingIds() and
+// db::get_building_db(std::to_string(id)) give them, made again only when the table's keys
+// are not the ones seen last (the rooms-paid poll asks every frame).
+class BuildingRows {
+public:
+    struct Row {
+        int32_t id;
+        const db_d::building_db* row;
+    };
+    const std::vector<Row>& rows() {
+        const auto* table = db::get_building_db_map();
+        size_t n = 0;
+        bool same = table && canonical_;
+        if (table)
+            for (const auto& [key, row] : *table) {
+                if (!same) break;
+                if (n >= keys_.size() || keys_[n] != key) same = false;
+                else mapRows_[n] = &row;
+                ++n;
+            }
+        if (same && n == keys_.size()) {
+            for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i].row = mapRows_[order_[i]];
+            return sorted_;
+        }
+        // Made as the poll made them: ids sorted, each row looked up by the id's text.
+        keys_.clear();
+        mapRows_.clear();
+        order_.clear();
+        sorted_.clear();
+        canonical_ = true;
+        if (table)
+            for (const auto& [key, row] : *table) {
+                keys_.push_back(key);
+                mapRows_.push_back(&row);
+                canonical_ = canonical_ && std::to_string(std::atoi(key.c_str())) == key;
+            }
+        for (int32_t id : buildingIds()) sorted_.push_back({id, db::get_building_db(std::to_string(id))});
+        // With every key the text of its id, the ids are all different and each row is
+        // the one of its own key; their places in the table give the rows of later frames.
+        if (canonical_)
+            for (const Row& r : sorted_) {
+                const std::string key = std::to_string(r.id);
+                order_.push_back(static_cast<size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin()));
+            }
+        return sorted_;
+    }
+
+private:
+    std::vector<std::string> keys_;  // the table's keys, in the table's order
+    std::vector<const db_d::building_db*> mapRows_;
+    std::vector<size_t> order_;  // for each sorted row, its place in the table
+    std::vector<Row> sorted_;
+    bool canonical_ = false;
+};
+
 playerScript* mainAnt() {
     stageBase* s = mgrGame::currStageBase.get();
     return s ? s->mainRoleScript.get() : nullptr;
 }
 
+// "x,z" of the component's world position, one decimal each. The polls ask for the same
+// few places every frame, so the texts are kept by the positions' bits.
 std::string place(const engine::Component& c) {
     const engine::Vector3 p = c.transform().position();
-    return Format::format("{0:F1},{1:F1}", p.x, p.z);
+    static std::map<std::pair<uint32_t, uint32_t>, std::string> made;
+    const std::pair<uint32_t, uint32_t> bits{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z)};
+    if (auto it = made.find(bits); it != made.end()) return it->second;
+    if (made.size() >= 1024) made.clear();
+    return made.emplace(bits, Format::format("{0:F1},{1:F1}", p.x, p.z)).first->second;
 }
 
 // The file name of an asset key without its extension ("943_e_revive_01").
@@ -86,9 +149,8 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
     static std::vector<std::function<Poll()>> w{
         // rooms paid
         [] {
-            return [paid = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
-                for (int32_t id : buildingIds()) {
-                    const auto* row = db::get_building_db(std::to_string(id));
+            return [paid = std::map<int32_t, bool>(), table = BuildingRows()](const std::function<void(std::string)>& emit) mutable {
+                for (const auto& [id, row] : table.rows()) {
                     const bool full = row && row->costMoney > 0 && !mgrBuilding::isUnlockedBuildingId(id) &&
                                       mgrBuilding::getUnlockBuildingCostedMoney(id) >= row->costMoney;
                     if (full && !paid[id])

@@ -124,7 +124,12 @@ void Sequence::step(double from, double to) {
         double local = std::clamp(to - i.start, 0.0, t.fullDuration());
         if (local == i.lastLocal) return;
         i.lastLocal = local;
-        t.goToHeld(local);  // the entry holds it
+        // The entry holds it; goToHeld's own checks, done here once.
+        if (!t.targetAlive()) {
+            t.killQuietly();
+            return;
+        }
+        t.goToClamped(local);
     };
     // Index loops: callbacks may add entries.
     if (forward) {

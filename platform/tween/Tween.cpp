@@ -62,8 +62,10 @@ void Tween::goToHeld(double pos) {
         killQuietly();
         return;
     }
-    double full = fullDuration();
-    pos = std::clamp(pos, 0.0, full);
+    goToClamped(std::clamp(pos, 0.0, fullDuration()));
+}
+
+void Tween::goToClamped(double pos) {
     pos_ = pos;
     if (delay_ > 0 && pos < delay_) return;
     double q = pos - delay_;
@@ -130,7 +132,8 @@ void Tween::advance(float dt) {
         killQuietly();
         return;
     }
-    goToHeld(pos_ + dt);  // advanced from the manager's list, which holds it
+    // Advanced from the manager's list, which holds it; goToHeld's checks are done above.
+    goToClamped(std::clamp(pos_ + dt, 0.0, fullDuration()));
     if (completed_ && autoKill_ && !killed_) kill(false);
 }
 

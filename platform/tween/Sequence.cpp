@@ -110,7 +110,7 @@ int Sequence::killNested(const void* key, bool complete) {
 
 void Sequence::step(double from, double to) {
     bool forward = to >= from;
-    auto visit = [&](Item& i) {
+    auto visit = [&](Item& i) __attribute__((always_inline)) {
         if (killed_) return;
         if (!i.tween) {
             bool hit = forward ? ((from < i.start || (i.start == 0 && !zeroDone_)) && i.start <= to)

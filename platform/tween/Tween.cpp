@@ -83,6 +83,10 @@ void Tween::goToClamped(double pos) {
             return;
         }
     }
+    goToAcross(q);
+}
+
+void Tween::goToAcross(double q) {
     bool finite = loops_ > 0;
     int idx;
     double local;

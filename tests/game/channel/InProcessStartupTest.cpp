@@ -69,6 +69,10 @@ TEST_F(InProcessStartupTest, ConfirmedTesterTurnsTheGamesWhiteUserFlagOn) {
     server.reply("/checkwhiteuser", 200, R"({"code": 0, "msg": "no"})");
     MavGoldFingerManager::verifyWhiteUser();
     ASSERT_TRUE(server.waitForRequests(1));
+    // The refusal (its dialog) must be in before the server's answer changes, or this
+    // request could be answered with the confirmation below.
+    ASSERT_FALSE(engine::GameObject::find("MavSimpleDialog"));
+    ASSERT_TRUE(pumpUntil([] { return engine::GameObject::find("MavSimpleDialog") != nullptr; })) << log->dump();
     runUntil([] { return false; }, 0.5f);
     EXPECT_FALSE(mgrSdk::isWhiteUser) << "a refusal sends nothing";
 

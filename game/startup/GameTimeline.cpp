@@ -190,8 +190,9 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         [] {
             return [paid = std::map<int32_t, bool>(), table = BuildingRows()](const std::function<void(std::string)>& emit) mutable {
                 for (const auto& [id, row, key] : table.rows()) {
-                    const bool full = row && row->costMoney > 0 && !mgrBuilding::isUnlockedBuildingOf(id, key) &&
-                                      mgrBuilding::getUnlockBuildingCostedMoneyOf(key) >= row->costMoney;
+                    // The paid sum first: most rooms are not paid for, and it is the quicker look-up.
+                    const bool full = row && row->costMoney > 0 && mgrBuilding::getUnlockBuildingCostedMoneyOf(key) >= row->costMoney &&
+                                      !mgrBuilding::isUnlockedBuildingOf(id, key);
                     if (full && !paid[id])
                         emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
                     paid[id] = full || paid[id];

@@ -1,8 +1,10 @@
 #include "game/startup/GameTimeline.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <map>
+#include <string_view>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -53,6 +55,7 @@ public:
     struct Row {
         int32_t id;
         const db_d::building_db* row;
+        std::string key;  // the id as text, the key of the building records
     };
     const std::vector<Row>& rows() {
         const auto* table = db::get_building_db_map();
@@ -81,7 +84,7 @@ public:
                 mapRows_.push_back(&row);
                 canonical_ = canonical_ && std::to_string(std::atoi(key.c_str())) == key;
             }
-        for (int32_t id : buildingIds()) sorted_.push_back({id, db::get_building_db(std::to_string(id))});
+        for (int32_t id : buildingIds()) sorted_.push_back({id, db::get_building_db(std::to_string(id)), std::to_string(id)});
         // With every key the text of its id, the ids are all different and each row is
         // the one of its own key; their places in the table give the rows of later frames.
         if (canonical_)
@@ -107,14 +110,49 @@ playerScript* mainAnt() {
 
 // "x,z" of the component's world position, one decimal each. The polls ask for the same
 // few places every frame, so the texts are kept by the positions' bits.
+using PlaceBits = std::pair<uint32_t, uint32_t>;
+PlaceBits placeBits(const engine::Component& c) {
+    const engine::Vector3 p = c.transform().position();
+    return {std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z)};
+}
+
 std::string place(const engine::Component& c) {
     const engine::Vector3 p = c.transform().position();
-    static std::map<std::pair<uint32_t, uint32_t>, std::string> made;
-    const std::pair<uint32_t, uint32_t> bits{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z)};
+    static std::map<PlaceBits, std::string> made;
+    const PlaceBits bits = placeBits(c);
     if (auto it = made.find(bits); it != made.end()) return it->second;
     if (made.size() >= 1024) made.clear();
     return made.emplace(bits, Format::format("{0:F1},{1:F1}", p.x, p.z)).first->second;
 }
+
+// For each input seen, the entry of `into` under the text the input makes; the text is made
+// only the first time the input is seen (the polls ask about the same few things every frame).
+template <class In, class Into>
+class EntryOf {
+public:
+    template <class Make>
+    typename Into::iterator get(Into& into, const In& in, Make make, typename Into::mapped_type first = {}) {
+        if (seen_.size() >= 1024) seen_.clear();
+        auto [it, fresh] = seen_.try_emplace(in);
+        if (fresh) it->second = into.try_emplace(make(), first).first;
+        return it->second;
+    }
+
+private:
+    std::map<In, typename Into::iterator> seen_;
+};
+
+// The food id of an object on the main ant's stack (0 for one that is not food or is gone).
+int32_t stackFoodId(engine::GameObject* obj) {
+    auto* food = obj ? obj->getComponent<carryFoodObjectScript>() : nullptr;
+    return food ? food->getFoodId() : 0;
+}
+
+// An egg slot's text ("building/index") and the state it showed last.
+struct EggSlot {
+    std::string key;
+    std::string_view state;
+};
 
 // The file name of an asset key without its extension ("943_e_revive_01").
 std::string assetStem(const std::string& key) {
@@ -154,9 +192,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         // rooms paid
         [] {
             return [paid = std::map<int32_t, bool>(), table = BuildingRows()](const std::function<void(std::string)>& emit) mutable {
-                for (const auto& [id, row] : table.rows()) {
-                    const bool full = row && row->costMoney > 0 && !mgrBuilding::isUnlockedBuildingId(id) &&
-                                      mgrBuilding::getUnlockBuildingCostedMoney(id) >= row->costMoney;
+                for (const auto& [id, row, key] : table.rows()) {
+                    // The paid sum first: most rooms are not paid for, and it is the quicker look-up.
+                    const bool full = row && row->costMoney > 0 && mgrBuilding::getUnlockBuildingCostedMoneyOf(key) >= row->costMoney &&
+                                      !mgrBuilding::isUnlockedBuildingOf(id, key);
                     if (full && !paid[id])
                         emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
                     paid[id] = full || paid[id];
@@ -198,10 +237,15 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // the queen's level and meat
         [] {
-            return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
+            return [last = std::string(), lastIn = std::array<int32_t, 3>(), seen = false](
+                       const std::function<void(std::string)>& emit) mutable {
                 if (!mgrGame::currStageBase || !mgrBuilding::isUnlockedBuildingId(mgrQueneDeliveryBuilding::QUENE_DELIVERY_BUILDING_ID))
                     return;
                 const auto progress = mgrQueneDeliveryBuilding::getLvupProgress();
+                const std::array<int32_t, 3> in{mgrQueneDeliveryBuilding::getQueneLevel(), progress[0], progress[1]};
+                if (seen && in == lastIn) return;  // the same text as last
+                seen = true;
+                lastIn = in;
                 const std::string now = "queen level " + std::to_string(mgrQueneDeliveryBuilding::getQueneLevel()) +
                                         ", meat " + std::to_string(progress[0]) + "/" + std::to_string(progress[1]);
                 if (now != last) emit(now);
@@ -287,41 +331,50 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // the main ant's super size and its two effects
         [] {
-            return [was = std::map<std::string, bool>()](const std::function<void(std::string)>& emit) mutable {
+            using Was = std::map<std::string, bool>;
+            return [was = Was(), bigger = EntryOf<std::string, Was>(), speed = EntryOf<std::string, Was>(),
+                    size = EntryOf<int, Was>()](const std::function<void(std::string)>& emit) mutable {
                 playerScript* ant = mainAnt();
                 if (!ant) return;
                 const engine::GameObject* root = ant->rootObject.get();
-                const std::pair<std::string, bool> states[] = {
-                    {"super-evolution effect " + assetStem(ant->effAdBigger), shown(ant->adBiggerEffectObject)},
-                    {"speed-up effect " + assetStem(ant->effAdSpeedUp), shown(ant->adSpeedUpEffectObject)},
-                    {"main ant super-sized", root && root->transform().localScale().x > 1.5f},
+                const std::pair<Was::iterator, bool> states[] = {
+                    {bigger.get(was, ant->effAdBigger, [&] { return "super-evolution effect " + assetStem(ant->effAdBigger); }),
+                     shown(ant->adBiggerEffectObject)},
+                    {speed.get(was, ant->effAdSpeedUp, [&] { return "speed-up effect " + assetStem(ant->effAdSpeedUp); }),
+                     shown(ant->adSpeedUpEffectObject)},
+                    {size.get(was, 0, [] { return std::string("main ant super-sized"); }),
+                     root && root->transform().localScale().x > 1.5f},
                 };
-                for (const auto& [what, on] : states) {
-                    auto [it, fresh] = was.try_emplace(what, false);
-                    if (it->second != on) emit(what + (on ? " shown" : " hidden"));
+                for (const auto& [it, on] : states) {
+                    if (it->second != on) emit(it->first + (on ? " shown" : " hidden"));
                     it->second = on;
                 }
             };
         },
         // the map's small areas: the water, the building's sound area, the recruit spot, the shoes
         [] {
-            return [was = std::map<std::string, bool>(), left = std::map<std::string, int64_t>(),
-                    shoes = -1](const std::function<void(std::string)>& emit) mutable {
+            using Was = std::map<std::string, bool>;
+            using Left = std::map<std::string, int64_t>;
+            return [was = Was(), left = Left(), shoes = -1, waters = EntryOf<PlaceBits, Was>(),
+                    areas = EntryOf<int32_t, Was>(),
+                    spots = EntryOf<PlaceBits, Left>()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                auto flag = [&](const std::string& what, bool on, const std::string& onText, const std::string& offText) {
-                    auto [it, fresh] = was.try_emplace(what, false);
-                    if (it->second != on) emit(what + " " + (on ? onText : offText));
+                auto flag = [&](Was::iterator it, bool on, const char* onText, const char* offText) {
+                    if (it->second != on) emit(it->first + " " + (on ? onText : offText));
                     it->second = on;
                 };
                 for (auto* water : under<objectSoundAreaScript>(*stage))
-                    flag("water at " + place(*water), shown(water->riverPsObject), "shows its effect", "hides its effect");
+                    flag(waters.get(was, placeBits(*water), [&] { return "water at " + place(*water); }),
+                         shown(water->riverPsObject), "shows its effect", "hides its effect");
                 for (auto* area : under<buildingSoundAreaScript>(*stage))
-                    if (const baseBuildingScript* b = area->scriptBuilding.get())
-                        flag("sound area of " + std::to_string(b->getBuildingId()), area->bPlayerInArea, "holds the ant",
-                             "is left");
+                    if (const baseBuildingScript* b = area->scriptBuilding.get()) {
+                        const int32_t id = b->getBuildingId();
+                        flag(areas.get(was, id, [id] { return "sound area of " + std::to_string(id); }), area->bPlayerInArea,
+                             "holds the ant", "is left");
+                    }
                 for (auto* spot : under<AssistantRecruitTriggerAreaScript>(*stage)) {
-                    auto [it, fresh] = left.try_emplace(place(*spot), spot->lastHandleHitTime);
+                    auto it = spots.get(left, placeBits(*spot), [&] { return place(*spot); }, spot->lastHandleHitTime);
                     if (it->second != spot->lastHandleHitTime) emit("recruit spot at " + it->first + " left by the ant");
                     it->second = spot->lastHandleHitTime;
                 }
@@ -338,8 +391,15 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // the main ant's stack
         [] {
-            return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
-                if (!mainAnt()) return;
+            return [last = std::string(), lastFoods = std::vector<int32_t>(), foods = std::vector<int32_t>(),
+                    seen = false](const std::function<void(std::string)>& emit) mutable {
+                playerScript* ant = mainAnt();
+                if (!ant) return;
+                foods.clear();
+                for (const auto& ref : ant->carryedGameObjestList) foods.push_back(stackFoodId(ref.get()));
+                if (seen && foods == lastFoods) return;  // antStack() gives the text of last time
+                seen = true;
+                std::swap(foods, lastFoods);
                 const std::string now = antStack();
                 if (now != last) emit("ant stack: " + now);
                 last = now;
@@ -347,7 +407,7 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // the queen's eggs, the egg slots and the helper ants that hatched
         [] {
-            return [eggs = -1, slots = std::map<std::string, std::string>(),
+            return [eggs = -1, slots = std::map<std::pair<int32_t, int32_t>, EggSlot>(),
                     ants = std::map<int32_t, bool>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
@@ -358,11 +418,13 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
                 eggs = n;
                 for (auto* hole : under<eggDropHoleScript>(*stage)) {
-                    const std::string key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
-                    const std::string state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
-                    auto [it, fresh] = slots.try_emplace(key, state);
-                    if (!fresh && it->second != state && !state.empty()) emit("egg slot " + key + " " + state);
-                    it->second = state;
+                    const std::string_view state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
+                    auto [it, fresh] = slots.try_emplace({hole->buildingId(), hole->eggIndex});
+                    EggSlot& slot = it->second;
+                    if (fresh) slot.key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
+                    if (!fresh && slot.state != state && !state.empty())
+                        emit("egg slot " + slot.key + " " + std::string(state));
+                    slot.state = state;
                 }
                 if (mgrGame::currStageBase)
                     for (auto* ant : under<baseAssistantPlayerScript>(*mgrGame::currStageBase->gameObject())) {
@@ -556,10 +618,7 @@ std::string GameTimeline::antStack() {
     playerScript* ant = mainAnt();
     if (!ant) return "(no ant)";
     std::string out;
-    for (const auto& ref : ant->carryedGameObjestList) {
-        engine::GameObject* obj = ref.get();
-        auto* food = obj ? obj->getComponent<carryFoodObjectScript>() : nullptr;
-        out += (out.empty() ? "" : " ") + std::to_string(food ? food->getFoodId() : 0);
-    }
+    for (const auto& ref : ant->carryedGameObjestList)
+        out += (out.empty() ? "" : " ") + std::to_string(stackFoodId(ref.get()));
     return out.empty() ? "(empty)" : out;
 }

@@ -62,9 +62,11 @@ void mgrBuilding::collectLevelRows() {
 
 // ---- unlock payments and construction ----
 
-int32_t mgrBuilding::getUnlockBuildingCostedMoney(int32_t buildingId) {
+int32_t mgrBuilding::getUnlockBuildingCostedMoney(int32_t buildingId) { return getUnlockBuildingCostedMoneyOf(key(buildingId)); }
+
+int32_t mgrBuilding::getUnlockBuildingCostedMoneyOf(const std::string& buildingKey) {
     const auto& paid = currSaveInfo.unlockBuildingId2CostedMoneyDict;
-    auto it = paid.find(key(buildingId));
+    auto it = paid.find(buildingKey);
     return it == paid.end() ? 0 : it->second;
 }
 
@@ -136,9 +138,13 @@ void mgrBuilding::markUnlockedBuildingId(int32_t buildingId) {
 }
 
 bool mgrBuilding::isUnlockedBuildingId(int32_t buildingId) {
+    return buildingId <= 0 || isUnlockedBuildingOf(buildingId, key(buildingId));
+}
+
+bool mgrBuilding::isUnlockedBuildingOf(int32_t buildingId, const std::string& buildingKey) {
     if (buildingId <= 0) return true;
-    if (currSaveInfo.unlockedBuildingIdDict.count(key(buildingId))) return true;
-    const auto* row = db::get_building_db(key(buildingId));
+    if (currSaveInfo.unlockedBuildingIdDict.count(buildingKey)) return true;
+    const auto* row = db::get_building_db(buildingKey);
     if (!row) return false;
     return row->costMoney <= 0 && (!row->preUnlockBuildingIdArr || row->preUnlockBuildingIdArr->empty());
 }

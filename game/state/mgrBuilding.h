@@ -49,6 +49,8 @@ public:
     // less refuses every payment). The payment that reaches it starts construction.
     static bool addUnlockBuildingCostedMoney(int32_t buildingId, int32_t deltaCostNum);
     static int32_t getUnlockBuildingCostedMoney(int32_t buildingId);
+    // The same, for a caller that holds the id as text already.
+    static int32_t getUnlockBuildingCostedMoneyOf(const std::string& buildingKey);
     // Completes the construction at once when its second has passed, else arms a timer
     // (an armed one is kept unless bForce).
     static void tryStartBuildingBuildCompletedTimer(int32_t buildingId, bool bForce);
@@ -59,6 +61,8 @@ public:
     // An id of 0 or less is unlocked; a recorded unlock is; an id without a row is locked;
     // a free building without prerequisites is unlocked; every other building is locked.
     static bool isUnlockedBuildingId(int32_t buildingId);
+    // The same, with the id as text (std::to_string) given by the caller.
+    static bool isUnlockedBuildingOf(int32_t buildingId, const std::string& buildingKey);
     static bool isGuideUnlockedBuildingCarry(int32_t buildingId);
     // Sets the flag; it reaches the save record with the next save.
     static void markGuidedUnlockedBuildingCarry(int32_t buildingId);

@@ -278,11 +278,14 @@ void Physics::contactPass() {
 
     // Pairs already held are marked there; only the new ones need sorting by key.
     fresh_.clear();
+    size_t found = 0;
     for (const Pair& p : current_) {
-        if (Held* h = findHeld(p.key))
+        if (Held* h = findHeld(p.key)) {
+            found += h->found ? 0 : 1;
             h->found = true;
-        else
+        } else {
             fresh_.push_back(p);
+        }
     }
     std::sort(fresh_.begin(), fresh_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
 
@@ -294,32 +297,40 @@ void Physics::contactPass() {
     enters.swap(entersBuf_);
     stays.swap(staysBuf_);
     next.clear();
-    next.reserve(held_.size() + fresh_.size());
-    size_t i = 0, j = 0;
-    while (i < held_.size() || j < fresh_.size()) {
-        if (j == fresh_.size() || (i < held_.size() && held_[i].key < fresh_[j].key)) {
-            Held& h = held_[i++];
-            if (h.found) {
-                h.found = false;
-                if (h.trigger) stays.push_back(next.size());
-                next.push_back(std::move(h));
-                continue;
-            }
-            Collider* a = h.a.get();
-            Collider* b = h.b.get();
-            // Only a pair that separated while both stayed in the world exits.
-            if (a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled() &&
-                pairKey(a->contactId(), b->contactId()) == h.key)
-                exits.push_back(std::move(h));
-        } else {
-            const Pair& p = fresh_[j++];
-            enters.push_back(next.size());
-            next.push_back({p.key, Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger});
+    if (fresh_.empty() && found == held_.size()) {
+        // The same contacts as last pass: the held list and its index stay as they are.
+        for (size_t k = 0; k < held_.size(); ++k) {
+            held_[k].found = false;
+            if (held_[k].trigger) stays.push_back(k);
         }
+    } else {
+        next.reserve(held_.size() + fresh_.size());
+        size_t i = 0, j = 0;
+        while (i < held_.size() || j < fresh_.size()) {
+            if (j == fresh_.size() || (i < held_.size() && held_[i].key < fresh_[j].key)) {
+                Held& h = held_[i++];
+                if (h.found) {
+                    h.found = false;
+                    if (h.trigger) stays.push_back(next.size());
+                    next.push_back(std::move(h));
+                    continue;
+                }
+                Collider* a = h.a.get();
+                Collider* b = h.b.get();
+                // Only a pair that separated while both stayed in the world exits.
+                if (a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled() &&
+                    pairKey(a->contactId(), b->contactId()) == h.key)
+                    exits.push_back(std::move(h));
+            } else {
+                const Pair& p = fresh_[j++];
+                enters.push_back(next.size());
+                next.push_back({p.key, Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger});
+            }
+        }
+        held_.swap(next);
+        next.clear();
+        indexHeld();
     }
-    held_.swap(next);
-    next.clear();
-    indexHeld();
 
     struct Delivering {
         Physics& p;

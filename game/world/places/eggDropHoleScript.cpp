@@ -88,7 +88,14 @@ int32_t eggDropHoleScript::buildingId() {
     return buildingScript ? buildingScript->getBuildingId() : 0;
 }
 
-std::string eggDropHoleScript::buildingIdText() { return std::to_string(buildingId()); }
+const std::string& eggDropHoleScript::buildingIdText() {
+    const int32_t id = buildingId();
+    if (idText_.empty() || id != idTextOf_) {
+        idTextOf_ = id;
+        idText_ = std::to_string(id);
+    }
+    return idText_;
+}
 
 // ---- slot state ----
 

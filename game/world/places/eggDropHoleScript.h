@@ -107,8 +107,8 @@ public:
     void adaptHoleUi();
     void updateIncubateEggCount();
 
-    // The building's id as text ("0" without a building).
-    std::string buildingIdText();
+    // The building's id as text ("0" without a building), made again only when the id changed.
+    const std::string& buildingIdText();
     int32_t buildingId();
 
     const engine::FieldList* templateFields() const override;
@@ -124,4 +124,6 @@ private:
     void openIncubatingDialogLater(playerScript* player);
     void onOwnAntFed();
     bool bInited = false;
+    std::string idText_;  // buildingIdText() of idTextOf_
+    int32_t idTextOf_ = 0;
 };

@@ -37,6 +37,13 @@ const std::map<std::string, std::string>& unreachable() {
         {"MainTest", "the developers' test scene entry"},
         {"TestTools", "the developers' test helper"},
         {"FpsGUI", "the developers' frame counter"},
+        {"Game2PageScript", "an empty marker only the developers' test scene places"},
+        // Toolkit components only the SDK's developer panel (a tester's tool) uses.
+        {"Image", "the SDK developer panel's backgrounds"},
+        {"Dropdown", "the SDK developer panel's choices"},
+        {"InputField", "the SDK developer panel's inputs"},
+        {"ContentSizeFitter", "the SDK developer panel's text window"},
+        {"EventTrigger", "the SDK developer panel's input events"},
     };
     return list;
 }

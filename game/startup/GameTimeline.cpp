@@ -11,6 +11,7 @@
 #include "game/state/mgrDiamondTree.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
+#include "game/state/mgrResearch.h"
 #include "game/ui/hud/CustomNumberScript.h"
 #include "game/world/actors/AssistantRecruitScripts.h"
 #include "game/world/actors/DressParts.h"
@@ -413,6 +414,28 @@ void GameTimeline::start() {
         if (role && role->roleType == 1) add("main ant died");
     });
     D::RegisterCommonEvent(BASE_MSG::MSG_DISSECTION_COMPLTED, [this] { add("body dissected"); });
+    D::RegisterCommonEvent(BASE_MSG::MSG_RESEARCH_COMPLETE_TIME_CHANGED, [this](const std::any& e) {
+        const auto* id = std::any_cast<std::string>(&e);
+        const auto* row = id ? db::get_research_template_db(*id) : nullptr;
+        if (row) add("research " + *id + " sped up by " + std::to_string(row->speedTime) + " s");
+    });
+    D::RegisterCommonEvent(BASE_MSG::MSG_RESEARCH_ITEM_COMPLETED, [this](const std::any& e) {
+        if (const auto* id = std::any_cast<std::string>(&e)) add("research " + *id + " completed");
+    });
+    // A research started: a new entry among the running ones (those of the record are not).
+    polls_.push_back([running = std::map<std::string, bool>(), fresh = true](
+                         const std::function<void(std::string)>& emit) mutable {
+        if (!mgrGame::currStageBase) return;
+        std::map<std::string, bool> now;
+        for (const auto& [id, info] : mgrResearch::currSaveInfo.researchingDict) {
+            now[id] = true;
+            const auto* row = db::get_research_template_db(id);
+            if (!fresh && !running.count(id))
+                emit("research " + id + " started, " + std::to_string(row ? row->costTime : 0) + " s");
+        }
+        running = std::move(now);
+        fresh = false;
+    });
     D::RegisterCommonEvent(BASE_MSG::MSG_CURRENT_STAGE_LEVEL_CHANGED,
                            [this] { add("level " + std::to_string(mgrGame::getCurrLevelId())); });
     // A level's clear is stamped by the game manager; its change of state shows here.

@@ -143,9 +143,12 @@ TEST_F(EveryClassCreated, EveryScriptTogetherCreatesEveryRegisteredClass) {
     std::string list;
     for (const auto& n : never) list += "\n  " + n;
     EXPECT_TRUE(never.empty()) << never.size() << " registered classes no script created:" << list;
-    // Every exception names a class the program still registers.
+    // Every exception names a class the program still registers (the developer tools'
+    // components only when they are linked).
+    const std::set<std::string> developerTools{"MainTest", "TestTools", "FpsGUI"};
     for (const auto& [className, reason] : unreachable())
-        EXPECT_TRUE(listed.count(className)) << className << " is listed as unreachable but not registered";
+        EXPECT_TRUE(listed.count(className) || developerTools.count(className))
+            << className << " is listed as unreachable but not registered";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // diamonds (the game stays paused until both are closed), and the close that marks "550".
 #include <string>
 
-#include "GameDriver.h"
+#include "ResearchDialogDriver.h"
 #include "framework/view/Director.h"
 #include "game/state/constants/ITEM_ID.h"
 #include "game/state/mItem.h"
@@ -20,28 +20,7 @@
 namespace colony::test {
 namespace {
 
-class ResearchDialogEndToEnd : public GameDriver {
-protected:
-    PanelGame* hud() { return Director::findPanel<PanelGame>(); }
-    // The research dialog opened from the HUD, loaded and past its open animation.
-    PanelResearchDialog* openResearch() {
-        if (!tap(hud(), "cc_buttonResearch", 5)) return nullptr;
-        PanelResearchDialog* p = waitPanel<PanelResearchDialog>(120);
-        if (!p || !host->runUntil([p] { return p->isLoaded(); }, 120)) return nullptr;
-        frames(30);
-        return p;
-    }
-    // The research tree's entry showing the research, among the list's rows in view.
-    static CustomResearchTabResearchListItemInnerItem* entryOf(PanelResearchDialog* p, const std::string& id) {
-        for (ui::Node* n : p->listResearch->children()) {
-            auto* row = dynamic_cast<CustomResearchTabResearchListItem*>(n);
-            if (!row) continue;
-            for (auto* item : {row->customItem1.get(), row->customItem2.get(), row->customItem3.get()})
-                if (item && item->currResearchId == id) return item;
-        }
-        return nullptr;
-    }
-};
+using ResearchDialogEndToEnd = ResearchDialogDriver;
 
 TEST_F(ResearchDialogEndToEnd, AReturningPlayerLevelsUpWithCoinsAndVideosAndMeetsTheSupportOffer) {
     useRecord("returning_player.json");
@@ -142,8 +121,7 @@ TEST_F(ResearchDialogEndToEnd, TheStartButtonShowsAndStartsOnlyAnEntryThatCanRun
         if (p->currResearchId != c.id) {
             CustomResearchTabResearchListItemInnerItem* entry = entryOf(p, c.id);
             ASSERT_NE(entry, nullptr) << dumpUi(p->listResearch.get());
-            entry->on_click_buttonEvent();  // the demo package's icon lies over the entry's button
-            frames(3);
+            ASSERT_TRUE(tap(entry, "cc_buttonEvent"));
         }
         ASSERT_EQ(p->currResearchId, c.id);
         EXPECT_EQ(p->resNode->getController("c2")->selectedIndex(), c.page);
@@ -159,8 +137,7 @@ TEST_F(ResearchDialogEndToEnd, TheStartButtonShowsAndStartsOnlyAnEntryThatCanRun
     // The first entry of type 5 can run: the button shows and starts it for 5 diamonds.
     CustomResearchTabResearchListItemInnerItem* entry = entryOf(p, "3");
     ASSERT_NE(entry, nullptr);
-    entry->on_click_buttonEvent();
-    frames(3);
+    ASSERT_TRUE(tap(entry, "cc_buttonEvent"));
     ASSERT_EQ(p->currResearchId, "3");
     EXPECT_EQ(p->resNode->getController("c2")->selectedIndex(), 0);
     ASSERT_TRUE(start->visibleOnStage()) << dumpUi(p);

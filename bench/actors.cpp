@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/BenchWorld.h"
+#include "bench/support/FrameCounters.h"
 #include "game/state/mgrGame.h"
 #include "game/world/actors/baseRoleScript.h"
 #include "game/world/places/progressHorObjectScript.h"
@@ -90,7 +91,7 @@ struct Stage {
 void run(benchmark::State& state, bool churn) {
     const int actors = static_cast<int>(state.range(0));
     Stage s(actors, churn);
-    timedFrames(state, s);
+    benchsupport::countInstructions(state, [&] { timedFrames(state, s); });
     int64_t steps = 0;
     for (auto* a : s.ants) steps += a->steps;
     benchmark::DoNotOptimize(steps);
@@ -99,9 +100,9 @@ void run(benchmark::State& state, bool churn) {
 }
 
 void BM_ActorsStepsAndBars(benchmark::State& state) { run(state, false); }
-BENCHMARK(BM_ActorsStepsAndBars)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActorsStepsAndBars)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond)->Apply(benchsupport::fixedIterations);
 
 void BM_ActorsStepsWithStackChurn(benchmark::State& state) { run(state, true); }
-BENCHMARK(BM_ActorsStepsWithStackChurn)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActorsStepsWithStackChurn)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond)->Apply(benchsupport::fixedIterations);
 
 }  // namespace

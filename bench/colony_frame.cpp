@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/BenchWorld.h"
+#include "bench/support/FrameCounters.h"
 #include "game/startup/GameBoot.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrFoodStoreBuilding.h"
@@ -181,14 +182,14 @@ struct Colony {
 
 void BM_ColonyFrame100HelperAnts30Enemies(benchmark::State& state) {
     Colony c;
-    timedFrames(state, *c.world.host);
+    benchsupport::countInstructions(state, [&] { timedFrames(state, *c.world.host); });
     int walking = 0;
     for (auto* a : c.ants)
         if (a->agent && a->agent->hasPath()) ++walking;
     state.counters["antsWalking"] = walking;
     state.SetLabel("per frame: 100 helper ants on the demo grid, 30 enemies, places polling");
 }
-BENCHMARK(BM_ColonyFrame100HelperAnts30Enemies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColonyFrame100HelperAnts30Enemies)->Unit(benchmark::kMillisecond)->Apply(benchsupport::fixedIterations);
 
 void BM_Plan100PathsOnTheDemoGrid(benchmark::State& state) {
     benchworld::World w(kTables, "colony-bench-paths");

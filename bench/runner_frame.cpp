@@ -3,8 +3,8 @@
 // writer), its start-up dialogs answered as the content's scripts answer them, then a few
 // seconds of play with the main ant standing. Times one Host step of 1/60 s. Besides CPU
 // time it reports the user-space instructions per frame (where the kernel grants the
-// counter; where it does not, run it under callgrind as said at timedFrames) and how many
-// times faster than real time the frames run.
+// counter; where it does not, scripts/bench-instructions.sh counts them under callgrind)
+// and how many times faster than real time the frames run.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -15,7 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "bench/support/InstructionCounter.h"
+#include "bench/support/FrameCounters.h"
+#include "bench/support/TempFolder.h"
 #include "framework/view/Director.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/ScriptPlayer.h"
@@ -56,10 +57,12 @@ constexpr double kSettleSeconds = 5;
 struct BootedRunner {
     BootedRunner(const char* record, const char* scriptText, benchmark::State& state) {
         engine::StaticReset::resetAll();
-        const auto work = std::filesystem::temp_directory_path() / "colony-bench-runner";
-        std::filesystem::remove_all(work);
+        if (work.path().empty()) {
+            state.SkipWithError("cannot make a temporary folder");
+            return;
+        }
         std::string error;
-        if (!GameBoot::prepare(sourceDir() + "/content", work.string(), &error)) {
+        if (!GameBoot::prepare(sourceDir() + "/content", work.path() + "/run", &error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -99,6 +102,8 @@ struct BootedRunner {
         if (writerStarted) engine::FileWriter::stop();
         engine::StaticReset::resetAll();
     }
+    // This run's own folder, removed after everything else (declared first).
+    benchsupport::TempFolder work{"colony-bench-runner"};
     std::unique_ptr<engine::Host> host;
     bool writerStarted = false;
     bool ready = false;
@@ -113,14 +118,10 @@ struct BootedRunner {
 void runSteadyFrames(benchmark::State& state, const char* record, const char* scriptText) {
     BootedRunner run(record, scriptText, state);
     if (!run.ready) return;
-    benchsupport::InstructionCounter instructions;
-    const uint64_t i0 = instructions.read();
     const double c0 = threadCpuSeconds();
-    timedFrames(*run.host, state);
+    benchsupport::countInstructions(state, [&] { timedFrames(*run.host, state); });
     const double cpu = threadCpuSeconds() - c0;
-    const uint64_t i1 = instructions.read();
     const auto frames = static_cast<double>(state.iterations());
-    if (instructions.available()) state.counters["instructions"] = static_cast<double>(i1 - i0) / frames;
     state.counters["fast_forward"] = cpu > 0 ? frames * engine::Host::kDefaultDelta / cpu : 0;
     state.counters["ui_nodes"] = static_cast<double>(ui::Stage::inst().nodeCount());
     state.counters["objects"] = static_cast<double>(run.host->objects().size());
@@ -131,11 +132,11 @@ void runSteadyFrames(benchmark::State& state, const char* record, const char* sc
 
 // The runner's first run: a new player on the demo map, the main ant standing.
 void BM_RunnerSteadyFrameNewPlayer(benchmark::State& state) { runSteadyFrames(state, nullptr, kFreshScript); }
-BENCHMARK(BM_RunnerSteadyFrameNewPlayer)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_RunnerSteadyFrameNewPlayer)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Apply(benchsupport::fixedIterations);
 
 // The colony's record (content/Records/colony.json): every room of the demo unlocked, every
 // main guide done.
 void BM_RunnerSteadyFrameColony(benchmark::State& state) { runSteadyFrames(state, "colony.json", kColonyScript); }
-BENCHMARK(BM_RunnerSteadyFrameColony)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_RunnerSteadyFrameColony)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Apply(benchsupport::fixedIterations);
 
 }  // namespace

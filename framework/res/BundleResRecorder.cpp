@@ -1,10 +1,21 @@
 #include "framework/res/BundleResRecorder.h"
 
 #include "framework/save/FileRecord.h"
+#include "framework/save/RetriedWrite.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/WriteRetry.h"
 #include "sdk/core/MavSdkMiddleware.h"
+
+namespace {
+engine::WriteRetry& markerRetry() {
+    static engine::WriteRetry r("BundleResRecorder");
+    return r;
+}
+const bool kReset = engine::StaticReset::add("BundleResRecorder", [] { markerRetry().reset(); });
+}  // namespace
 
 const engine::FieldList& RecordResItem::fieldList() {
     static const engine::FieldList f{engine::field("url", &RecordResItem::url),
@@ -41,13 +52,34 @@ bool BundleResRecorder::isOpen() const {
     return text && !text->empty();
 }
 
-void BundleResRecorder::open() {
-    if (FileRecord::record) MavSdkMiddleware::writeFile(RECORD_BACKUP_FILE, FileRecord::encodeRecord());
-    FileRecord::deletAllData(true);
-    engine::Files::writeAtomic(RECORD_DATA_KEY, "1");
+void BundleResRecorder::open(std::function<void()> opened) {
+    if (opening) return;
+    opening = true;
+    // The record is cleared only once its copy (as it stands at the try) and the marker are
+    // both written.
+    const std::string marker = RECORD_DATA_KEY;
+    auto copied = std::make_shared<bool>(false);
+    RetriedWrite::start(
+        markerRetry(), "the recorder's marker " + marker + " and the copy of the save record",
+        [copied, marker] {
+            if (!*copied)
+                *copied = !FileRecord::record || MavSdkMiddleware::writeFile(RECORD_BACKUP_FILE, FileRecord::encodeRecord());
+            return *copied && engine::Files::writeAtomic(marker, "1");
+        },
+        [this, opened = std::move(opened)](bool) {
+            opening = false;
+            FileRecord::deletAllData(true);
+            if (opened) opened();
+        },
+        0, this);
 }
 
-void BundleResRecorder::close() { engine::Files::writeAtomic(RECORD_DATA_KEY, ""); }
+void BundleResRecorder::close() {
+    const std::string marker = RECORD_DATA_KEY;
+    RetriedWrite::start(
+        markerRetry(), "the recorder's marker " + marker, [marker] { return engine::Files::writeAtomic(marker, ""); },
+        {}, 0, this);
+}
 
 void BundleResRecorder::recordBundleRes(const std::string& bdName) {
     if (!isRecording) return;

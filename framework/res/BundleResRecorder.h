@@ -2,8 +2,11 @@
 // Records which bundle files and assets a play-through used, so that a developer can export
 // the list as the preload list "res_log". Recording runs after a start that found the
 // recorder open (the marker file "<persistent>/b_record_res" holds "1"). No code feeds the
-// two record operations, so a saved recording reports that nothing was recorded.
+// two record operations, so a saved recording reports that nothing was recorded. A write
+// of the marker or of the record's copy that fails is logged once per run of failures
+// (engine::WriteRetry) and tried again; what depends on it waits.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +15,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/FieldExtras.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Ref.h"
 
 struct RecordResItem {
     std::string url;
@@ -25,7 +29,7 @@ struct ResLog {
     static const engine::FieldList& fieldList();
 };
 
-class BundleResRecorder {
+class BundleResRecorder : public engine::Lifetime {
 public:
     // Type codes: 0 sound clip (and anything not recordable), 1 text, 2 2D texture,
     // 3 object template, 4 sprite atlas, 5 texture.
@@ -38,13 +42,19 @@ public:
     std::vector<RecordResItem> resList;
     std::set<std::string> urlSet;
     bool isRecording = false;
+    // open() is waiting for its writes.
+    bool opening = false;
 
     void init();
     // The marker file exists and is not empty.
     bool isOpen() const;
-    // Keeps a copy of the save record (RECORD_BACKUP_FILE), clears the record and writes
-    // "1" to the marker: recording starts at the next start of the app.
-    void open();
+    // Keeps a copy of the save record (RECORD_BACKUP_FILE), writes "1" to the marker and
+    // then clears the record: recording starts at the next start of the app. Each write
+    // that fails is tried again (RetriedWrite) and the record stays as it is until both
+    // are written; `opened` runs once they are. A call while an open is under way does
+    // nothing.
+    void open(std::function<void()> opened = {});
+    // Writes empty text to the marker, tried again until it is written.
     void close();
     void start() { isRecording = true; }
     void stop() { isRecording = false; }

@@ -7,14 +7,24 @@
 #include "framework/res/BundleNames.h"
 #include "framework/res/PreloadAllResource.h"
 #include "framework/res/ResSettings.h"
+#include "framework/save/RetriedWrite.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/WriteRetry.h"
 #include "platform/net/Http.h"
 #include "platform/net/Url.h"
 #include "sdk/core/MavSdkMiddleware.h"
 #include "sdk/core/MavTools.h"
 
 namespace {
+// Shared by every batch: files that cannot be stored take one try per gap between them.
+engine::WriteRetry& storeRetry() {
+    static engine::WriteRetry r("LimitCountDownloader");
+    return r;
+}
+const bool kReset = engine::StaticReset::add("LimitCountDownloader", [] { storeRetry().reset(); });
+
 // The digest a manifest-listed file name carries; empty for other names.
 std::string expectedDigest(const std::string& name) {
     auto bundle = BundleNames::withoutDigest(name);
@@ -90,14 +100,33 @@ void LimitCountDownloader::onDownloaded(const std::string& name, const std::stri
         if (!want.empty() && got != want) {
             engine::Log::error("加载失败=" + name + " MD5 mismatch: " + got);
         } else {
-            engine::Log::error("加载成功=" + name);
-            MavSdkMiddleware::Bytes bytes(body.begin(), body.end());
-            MavSdkMiddleware::writeFile(name, bytes);
-            PreloadAllResource::downloadedResDict.try_emplace(name, std::move(bytes));
+            store(name, MavSdkMiddleware::Bytes(body.begin(), body.end()));
+            return;
         }
     } else {
         engine::Log::error("加载失败=" + name + error);
     }
     --curCount;
     next();
+}
+
+void LimitCountDownloader::store(const std::string& name, MavSdkMiddleware::Bytes bytes) {
+    // The file counts as downloaded only once its bytes are stored; until then it stays in
+    // flight and its write is tried again.
+    auto kept = std::make_shared<MavSdkMiddleware::Bytes>(std::move(bytes));
+    engine::Ref<LimitCountDownloader> self(this);
+    RetriedWrite::start(
+        storeRetry(), "the downloaded file " + name, [name, kept] { return MavSdkMiddleware::writeFile(name, *kept); },
+        [self, name, kept](bool written) {
+            if (!self) return;
+            if (written) {
+                engine::Log::error("加载成功=" + name);
+                PreloadAllResource::downloadedResDict.try_emplace(name, std::move(*kept));
+            } else {
+                engine::Log::error("加载失败=" + name + " could not be stored");
+            }
+            --self->curCount;
+            self->next();
+        },
+        ResSettings::downloadTimeout, this);
 }

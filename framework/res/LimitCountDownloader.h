@@ -6,14 +6,18 @@
 //
 // A file name must be a plain file name (no "/", "\" or ".."); others are refused with a
 // log. A name the manifest lists ("<bundle>_<md5>") is stored only when the MD5 of the
-// downloaded bytes matches its suffix. Failed files are logged and not retried; each
-// download ends by ResSettings::downloadTimeout at the latest.
+// downloaded bytes matches its suffix. Failed downloads are logged and not retried; each
+// download ends by ResSettings::downloadTimeout at the latest. A file whose bytes the
+// storage does not take is not counted as downloaded: it stays in flight while its write is
+// tried again (RetriedWrite, one engine::WriteRetry shared by every batch) and counts as
+// failed when it still cannot be stored after ResSettings::downloadTimeout.
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "sdk/core/MavSdkMiddleware.h"
 
 class LimitCountDownloader : public engine::Component {
 public:
@@ -29,5 +33,6 @@ private:
     void next();
     void download(const std::string& name);
     void onDownloaded(const std::string& name, const std::string& error, const std::string& body);
+    void store(const std::string& name, MavSdkMiddleware::Bytes bytes);
     bool finished_ = false;
 };

@@ -172,8 +172,7 @@ void PreloadAllResource::watchKeys() {
     if (recorder->isOpen()) {
         saveRecord();
     } else {
-        recorder->open();
-        WebGLDownloader::Alert("刷新浏览器后开始记录资源!");
+        recorder->open([] { WebGLDownloader::Alert("刷新浏览器后开始记录资源!"); });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/Timer.h"
 #include "framework/core/Tools.h"
 #include "framework/save/FileRecord.h"
+#include "framework/save/RetriedWrite.h"
 #include "game/channel/ChannelSettings.h"
 #include "game/channel/SdkBridge.h"
 #include "game/channel/mgrAdv.h"
@@ -297,6 +298,8 @@ void mgrSdk::reset() {
     TEZ_INFO.reset();
     channelInfoWait_ = WaitState::NotStarted;
     cloudLoadWait_ = WaitState::NotStarted;
+    if (cloudBackup_) cloudBackup_->cancel();
+    cloudBackup_.reset();
     resetFeatures();
 }
 

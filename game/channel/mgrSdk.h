@@ -22,13 +22,17 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/build_config.h"
+#include "framework/save/FileRecord.h"
 #include "game/channel/SdkStruct.h"
 #include "platform/engine/Component.h"
+
+class RetriedWrite;
 
 class mgrSdk : public engine::Component {
 public:
@@ -77,7 +81,10 @@ public:
     // The channel information arrived, the channel offers cloud storage and the remote
     // configuration switches it on.
     static bool isCloudStorageInUse();
-    // Where a local record that a cloud copy replaces is kept.
+    // Where a local record that a cloud copy replaces is kept. The cloud copy replaces the
+    // record only once this copy is written: a failed write is logged once per run of
+    // failures and tried again (RetriedWrite) while the start-up cloud load waits, up to its
+    // time-out, after which the local record stays.
     static constexpr const char* CLOUD_REPLACED_BACKUP = "record_game943.bak";
 
     // ---- start-up waits ----
@@ -202,6 +209,9 @@ private:
 
     static inline WaitState channelInfoWait_ = WaitState::NotStarted;
     static inline WaitState cloudLoadWait_ = WaitState::NotStarted;
+    // The copy of the local record that a winning cloud copy waits for (CLOUD_REPLACED_BACKUP).
+    static inline std::shared_ptr<RetriedWrite> cloudBackup_;
+    static void useCloudRecord(FileRecord::Record cloud, int64_t cloudAge, int64_t localAge);
     // Bumped by reset so that timers of an earlier run do nothing.
     static inline uint64_t generation_ = 0;
     static inline bool cdkPending_ = false;

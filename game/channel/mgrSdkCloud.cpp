@@ -5,12 +5,15 @@
 #include "framework/core/Format.h"
 #include "framework/core/Timer.h"
 #include "framework/save/FileRecord.h"
+#include "framework/save/RetriedWrite.h"
 #include "game/channel/ChannelSettings.h"
 #include "game/channel/SdkBridge.h"
 #include "game/channel/mgrSdk.h"
 #include "game/state/mgrDebug.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OutsideText.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/WriteRetry.h"
 #include "sdk/core/MavSdkMiddleware.h"
 
 using namespace SdkStruct;
@@ -22,6 +25,12 @@ bool holdsJson(const std::string& key) {
     return key.rfind("mgr", 0) == 0 || key == "items_data" || key == "aotu_increase_data" || key == "KEY_ADV_DATA" ||
            key == "key_game_statistics";
 }
+
+engine::WriteRetry& backupRetry() {
+    static engine::WriteRetry r("mgrSdk");
+    return r;
+}
+const bool kReset = engine::StaticReset::add("mgrSdkCloudBackup", [] { backupRetry().reset(); });
 
 }  // namespace
 
@@ -36,6 +45,8 @@ void mgrSdk::startCloudLoadWait() {
     Timer::callLater(ChannelSettings::cloudLoadTimeout, [gen] {
         if (gen != generation_ || cloudLoadWait_ != WaitState::Waiting) return;
         cloudLoadWait_ = WaitState::TimedOut;
+        if (cloudBackup_) cloudBackup_->cancel();
+        cloudBackup_.reset();
         engine::Log::error(Format::format(
             "mgrSdk: no cloud save within {0} s; the local record is used and nothing goes to the cloud in this run",
             ChannelSettings::cloudLoadTimeout));
@@ -72,12 +83,12 @@ bool mgrSdk::cloudRecordUsable(const std::map<std::string, std::string>& record)
 }
 
 void mgrSdk::onGetUserCloudStorageDataResult(const R_GetUserCloudStorageDataResult& data) {
-    if (cloudLoadWait_ != WaitState::Waiting) {
+    if (cloudLoadWait_ != WaitState::Waiting || cloudBackup_) {
         engine::Log::info("mgrSdk: cloud save reply outside the start-up load, ignored");
         return;
     }
-    cloudLoadWait_ = WaitState::Done;
     if (data.code != 1) {
+        cloudLoadWait_ = WaitState::Done;
         FileRecord::bCloudStorageStartupLoadedOnce = true;
         return;
     }
@@ -93,12 +104,35 @@ void mgrSdk::onGetUserCloudStorageDataResult(const R_GetUserCloudStorageDataResu
     const int64_t cloudAge = FileRecord::getRecordAge(cloud ? &*cloud : nullptr);
     mgrDebug::cloundInfoStr = Format::format("l={0}c={1}", localAge, cloudAge);
     if (cloud && localAge < cloudAge && cloudRecordUsable(*cloud)) {
-        // A fresh record (age 0) holds nothing worth keeping.
-        if (localAge > 0) MavSdkMiddleware::writeFile(CLOUD_REPLACED_BACKUP, FileRecord::encodeRecord());
-        engine::Log::info(Format::format("mgrSdk: the cloud save (age {0}) replaces the local record (age {1})",
-                                         cloudAge, localAge));
-        FileRecord::useStorage(std::move(*cloud));
+        // A fresh record (age 0) holds nothing worth keeping; any other is copied first, and
+        // the load waits until the copy is written.
+        if (localAge > 0) {
+            const uint64_t gen = generation_;
+            auto winner = std::make_shared<FileRecord::Record>(std::move(*cloud));
+            auto backup = RetriedWrite::start(
+                backupRetry(), std::string("the copy of the local record ") + CLOUD_REPLACED_BACKUP,
+                [] { return MavSdkMiddleware::writeFile(CLOUD_REPLACED_BACKUP, FileRecord::encodeRecord()); },
+                [gen, winner, cloudAge, localAge](bool) {
+                    if (gen != generation_ || cloudLoadWait_ != WaitState::Waiting) return;
+                    cloudBackup_.reset();
+                    useCloudRecord(std::move(*winner), cloudAge, localAge);
+                },
+                0);
+            if (!backup->finished()) cloudBackup_ = std::move(backup);
+            return;
+        }
+        useCloudRecord(std::move(*cloud), cloudAge, localAge);
+        return;
     }
+    cloudLoadWait_ = WaitState::Done;
+    FileRecord::bCloudStorageStartupLoadedOnce = true;
+}
+
+void mgrSdk::useCloudRecord(FileRecord::Record cloud, int64_t cloudAge, int64_t localAge) {
+    engine::Log::info(
+        Format::format("mgrSdk: the cloud save (age {0}) replaces the local record (age {1})", cloudAge, localAge));
+    FileRecord::useStorage(std::move(cloud));
+    cloudLoadWait_ = WaitState::Done;
     FileRecord::bCloudStorageStartupLoadedOnce = true;
 }
 

@@ -1,6 +1,8 @@
 #include "game/startup/GameTimeline.h"
 
 #include <algorithm>
+#include <bit>
+#include <map>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -41,14 +43,75 @@ std::vector<int32_t> buildingIds() {
     return ids;
 }
 
+// The building table's rows in the order of their ids, as buildingIds() and
+// db::get_building_db(std::to_string(id)) give them, made again only when the table's keys
+// are not the ones seen last (the rooms-paid poll asks every frame).
+class BuildingRows {
+public:
+    struct Row {
+        int32_t id;
+        const db_d::building_db* row;
+    };
+    const std::vector<Row>& rows() {
+        const auto* table = db::get_building_db_map();
+        size_t n = 0;
+        bool same = table && canonical_;
+        if (table)
+            for (const auto& [key, row] : *table) {
+                if (!same) break;
+                if (n >= keys_.size() || keys_[n] != key) same = false;
+                else mapRows_[n] = &row;
+                ++n;
+            }
+        if (same && n == keys_.size()) {
+            for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i].row = mapRows_[order_[i]];
+            return sorted_;
+        }
+        // Made as the poll made them: ids sorted, each row looked up by the id's text.
+        keys_.clear();
+        mapRows_.clear();
+        order_.clear();
+        sorted_.clear();
+        canonical_ = true;
+        if (table)
+            for (const auto& [key, row] : *table) {
+                keys_.push_back(key);
+                mapRows_.push_back(&row);
+                canonical_ = canonical_ && std::to_string(std::atoi(key.c_str())) == key;
+            }
+        for (int32_t id : buildingIds()) sorted_.push_back({id, db::get_building_db(std::to_string(id))});
+        // With every key the text of its id, the ids are all different and each row is
+        // the one of its own key; their places in the table give the rows of later frames.
+        if (canonical_)
+            for (const Row& r : sorted_) {
+                const std::string key = std::to_string(r.id);
+                order_.push_back(static_cast<size_t>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin()));
+            }
+        return sorted_;
+    }
+
+private:
+    std::vector<std::string> keys_;  // the table's keys, in the table's order
+    std::vector<const db_d::building_db*> mapRows_;
+    std::vector<size_t> order_;  // for each sorted row, its place in the table
+    std::vector<Row> sorted_;
+    bool canonical_ = false;
+};
+
 playerScript* mainAnt() {
     stageBase* s = mgrGame::currStageBase.get();
     return s ? s->mainRoleScript.get() : nullptr;
 }
 
+// "x,z" of the component's world position, one decimal each. The polls ask for the same
+// few places every frame, so the texts are kept by the positions' bits.
 std::string place(const engine::Component& c) {
     const engine::Vector3 p = c.transform().position();
-    return Format::format("{0:F1},{1:F1}", p.x, p.z);
+    static std::map<std::pair<uint32_t, uint32_t>, std::string> made;
+    const std::pair<uint32_t, uint32_t> bits{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z)};
+    if (auto it = made.find(bits); it != made.end()) return it->second;
+    if (made.size() >= 1024) made.clear();
+    return made.emplace(bits, Format::format("{0:F1},{1:F1}", p.x, p.z)).first->second;
 }
 
 // The file name of an asset key without its extension ("943_e_revive_01").
@@ -70,37 +133,26 @@ int shownChild(const engine::GameObject* holder) {
     return -1;
 }
 
-// What root->getComponentsInChildren<T>() finds, walked again only once the world's tree has
-// changed since the last walk (the polls run every frame; the tree changes far less often).
+// What root->getComponentsInChildren<T>() finds, from the host's lists of components by
+// class (the polls run every frame; a walk of the whole stage each time is most of a frame).
 template <class T>
-class ChildrenOf {
-public:
-    const std::vector<T*>& of(engine::GameObject& root) {
-        engine::Host* host = root.host();
-        if (&root != root_ || host != host_ || host->treeVersion() != version_) {
-            found_ = root.getComponentsInChildren<T>(false);
-            root_ = &root;
-            host_ = host;
-            version_ = host->treeVersion();
-        }
-        return found_;
-    }
-
-private:
-    const engine::GameObject* root_ = nullptr;
-    const engine::Host* host_ = nullptr;
-    uint64_t version_ = 0;
-    std::vector<T*> found_;
-};
+std::vector<T*> under(engine::GameObject& root) {
+    return root.host()->componentsIn<T>(root);
+}
+// What root->getComponentInChildren<T>() finds, from the same lists.
+template <class T>
+T* first(engine::GameObject& root) {
+    const std::vector<T*> found = under<T>(root);
+    return found.empty() ? nullptr : found.front();
+}
 }  // namespace
 
 std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
     static std::vector<std::function<Poll()>> w{
         // rooms paid
         [] {
-            return [paid = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
-                for (int32_t id : buildingIds()) {
-                    const auto* row = db::get_building_db(std::to_string(id));
+            return [paid = std::map<int32_t, bool>(), table = BuildingRows()](const std::function<void(std::string)>& emit) mutable {
+                for (const auto& [id, row] : table.rows()) {
                     const bool full = row && row->costMoney > 0 && !mgrBuilding::isUnlockedBuildingId(id) &&
                                       mgrBuilding::getUnlockBuildingCostedMoney(id) >= row->costMoney;
                     if (full && !paid[id])
@@ -111,10 +163,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // dig labels
         [] {
-            return [shown = std::map<int32_t, std::string>(), areas = ChildrenOf<carryUnlockAreaScript>()](const std::function<void(std::string)>& emit) mutable {
+            return [shown = std::map<int32_t, std::string>()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* area : areas.of(*stage)) {
+                for (auto* area : under<carryUnlockAreaScript>(*stage)) {
                     CustomNumberScript* n = area->unlockMoneyNumberScript.get();
                     if (!n || !area->buildingData) continue;
                     auto [it, fresh] = shown.try_emplace(area->buildingId, n->numberValue());
@@ -156,11 +208,11 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // dead-enemy food holders placed at the bodies
         [] {
-            return [seen = std::vector<engine::Ref<EnemyDeadFoodHolderScript>>(), holders = ChildrenOf<EnemyDeadFoodHolderScript>()](
+            return [seen = std::vector<engine::Ref<EnemyDeadFoodHolderScript>>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* holder : holders.of(*stage)) {
+                for (auto* holder : under<EnemyDeadFoodHolderScript>(*stage)) {
                     baseRoleScript* body = holder->scriptDeadRole.get();
                     if (!body || std::any_of(seen.begin(), seen.end(), [holder](const auto& r) { return r.get() == holder; }))
                         continue;
@@ -171,10 +223,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // gold guards standing and killed
         [] {
-            return [seen = std::map<int32_t, bool>(), guards = ChildrenOf<baseGoldGuardScript>()](const std::function<void(std::string)>& emit) mutable {
+            return [seen = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* guard : guards.of(*stage))
+                for (auto* guard : under<baseGoldGuardScript>(*stage))
                     if (seen.try_emplace(guard->bornBuildingId, false).second)
                         emit("gold guard of " + std::to_string(guard->bornBuildingId) + " at " + place(*guard));
                 for (auto& [building, killed] : seen) {
@@ -186,11 +238,11 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // money trees: units left and the look shown
         [] {
-            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>(), trees = ChildrenOf<yaoqianshuScript>()](
+            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* tree : trees.of(*stage)) {
+                for (auto* tree : under<yaoqianshuScript>(*stage)) {
                     const std::pair<int32_t, int32_t> key{tree->getBuildingId(), tree->goldTreeIndex};
                     if (key.first == 0) continue;  // not placed in its mine yet
                     const int32_t left = mgrDiamondTree::getCurrDiamondCount(key.first, key.second);
@@ -207,7 +259,7 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         [] {
             return [last = std::string()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
-                auto* show = stage ? stage->getComponentInChildren<superBossRewardScript>(false) : nullptr;
+                auto* show = stage ? first<superBossRewardScript>(*stage) : nullptr;
                 if (!show) return;
                 const std::string now = show->bComing ? "boss rises" : show->bSited ? "boss seated, paying"
                                         : show->bBacking ? "boss sinks" : "boss down";
@@ -225,9 +277,9 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     if (on && !it->second) emit("warning bubble over " + what + " " + std::to_string(who.roleId()));
                     it->second = on;
                 };
-                for (auto* enemy : stage->getComponentsInChildren<baseEnemyScript>(false))
+                for (auto* enemy : under<baseEnemyScript>(*stage))
                     watch(*enemy, enemy->seqWarning != nullptr, "enemy");
-                for (auto* guard : stage->getComponentsInChildren<baseGoldGuardScript>(false))
+                for (auto* guard : under<baseGoldGuardScript>(*stage))
                     watch(*guard, guard->seqWarning != nullptr, "gold guard");
             };
         },
@@ -260,20 +312,20 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     if (it->second != on) emit(what + " " + (on ? onText : offText));
                     it->second = on;
                 };
-                for (auto* water : stage->getComponentsInChildren<objectSoundAreaScript>(false))
+                for (auto* water : under<objectSoundAreaScript>(*stage))
                     flag("water at " + place(*water), shown(water->riverPsObject), "shows its effect", "hides its effect");
-                for (auto* area : stage->getComponentsInChildren<buildingSoundAreaScript>(false))
+                for (auto* area : under<buildingSoundAreaScript>(*stage))
                     if (const baseBuildingScript* b = area->scriptBuilding.get())
                         flag("sound area of " + std::to_string(b->getBuildingId()), area->bPlayerInArea, "holds the ant",
                              "is left");
-                for (auto* spot : stage->getComponentsInChildren<AssistantRecruitTriggerAreaScript>(false)) {
+                for (auto* spot : under<AssistantRecruitTriggerAreaScript>(*stage)) {
                     auto [it, fresh] = left.try_emplace(place(*spot), spot->lastHandleHitTime);
                     if (it->second != spot->lastHandleHitTime) emit("recruit spot at " + it->first + " left by the ant");
                     it->second = spot->lastHandleHitTime;
                 }
                 if (playerScript* ant = mainAnt()) {
                     int n = 0;
-                    for (auto* c : ant->gameObject()->getComponentsInChildren<SkinShoeControlScript>(false))
+                    for (auto* c : under<SkinShoeControlScript>(*ant->gameObject()))
                         for (const auto* s : {&c->shoeObject1, &c->shoeObject2, &c->shoeObject3, &c->shoeObject4,
                                               &c->shoeObject5, &c->shoeObject6})
                             n += shown(*s) ? 1 : 0;
@@ -294,17 +346,16 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         // the queen's eggs, the egg slots and the helper ants that hatched
         [] {
             return [eggs = -1, slots = std::map<std::string, std::string>(),
-                    ants = std::map<int32_t, bool>(), queens = ChildrenOf<baseQueneDeliveryBuildingScript>(),
-                    holes = ChildrenOf<eggDropHoleScript>(), hatched = ChildrenOf<baseAssistantPlayerScript>()](
+                    ants = std::map<int32_t, bool>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
                 int n = 0;
-                for (auto* queen : queens.of(*stage))
+                for (auto* queen : under<baseQueneDeliveryBuildingScript>(*stage))
                     if (engine::GameObject* holder = queen->carryHolder.get()) n += holder->childCount();
                 if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
                 eggs = n;
-                for (auto* hole : holes.of(*stage)) {
+                for (auto* hole : under<eggDropHoleScript>(*stage)) {
                     const std::string key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
                     const std::string state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
                     auto [it, fresh] = slots.try_emplace(key, state);
@@ -312,7 +363,7 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     it->second = state;
                 }
                 if (mgrGame::currStageBase)
-                    for (auto* ant : hatched.of(*mgrGame::currStageBase->gameObject())) {
+                    for (auto* ant : under<baseAssistantPlayerScript>(*mgrGame::currStageBase->gameObject())) {
                         if (ants[ant->currUniqueId]) continue;
                         if (ant->bornBuildingId == 0) {
                             // The snail helper is hired, not hatched.
@@ -330,10 +381,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // helper ants that died or were revived
         [] {
-            return [alive = std::map<int32_t, bool>(), ants = ChildrenOf<baseAssistantPlayerScript>()](const std::function<void(std::string)>& emit) mutable {
+            return [alive = std::map<int32_t, bool>()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
-                for (auto* ant : ants.of(*stage)) {
+                for (auto* ant : under<baseAssistantPlayerScript>(*stage)) {
                     if (!ant->bPrepareWork) continue;
                     const bool up = ant->currHp() > 0;
                     auto [it, fresh] = alive.try_emplace(ant->currUniqueId, up);
@@ -400,7 +451,7 @@ void GameTimeline::start() {
     D::RegisterCommonEvent(BASE_MSG::MSG_ROLE_PLAY_ATTTACK_ANI, [this](const std::any& e) {
         const auto* who = D::payloadAs<engine::Ref<baseRoleScript>>(e);
         engine::GameObject* stage = mgrGame::currStageObject.get();
-        auto* show = stage ? stage->getComponentInChildren<superBossRewardScript>(false) : nullptr;
+        auto* show = stage ? first<superBossRewardScript>(*stage) : nullptr;
         if (!who || !show || !show->bSited || who->get() != show->scriptBoss.get()) return;
         const auto* row = db::get_stage_level_db(std::to_string(mgrGame::getCurrLevelId()));
         add("boss blow " + std::to_string(show->currRewardCount + 1) + " of " + std::to_string(show->totalRewardCount) +

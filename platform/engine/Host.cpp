@@ -66,6 +66,7 @@ std::vector<GameObject*> Host::roots() const {
 void Host::registerComponent(Component* c) {
     ComponentCreations::note(*c);
     components_.push_back(c);
+    kinds_.added(c, casts_);
     ++treeVersion_;
     c->order_ = ++registered_;
     startQueue_.emplace_back(c);
@@ -346,6 +347,7 @@ void Host::sweep() {
     needsSweep_ = false;
     auto dead = [](Component* c) { return !c->alive(); };
     std::erase_if(components_, dead);
+    kinds_.sweep();
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);
     std::erase_if(guiCallers_, dead);

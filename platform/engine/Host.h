@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/KindIndex.h"
 
 namespace engine {
 
@@ -72,6 +73,17 @@ public:
     // the hierarchy. A reader that keeps what a walk found walks again only once it moved.
     uint64_t treeVersion() const { return treeVersion_; }
     void treeChanged() { ++treeVersion_; }
+    // What root.getComponentsInChildren<T>(false) finds, in the same order, answered from the
+    // host's list of T's (KindIndex) instead of a walk of the tree, and kept until the tree
+    // version moves. For polls that ask every frame; root must be one of this host's objects.
+    template <class T>
+    std::vector<T*> componentsIn(const GameObject& root) {
+        const auto& found = kinds_.under(kinds_.kindOf<T>(casts_, components_), root, treeVersion_, casts_);
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (void* p : found) out.push_back(static_cast<T*>(p));
+        return out;
+    }
 
     void destroy(GameObject* obj, bool immediate);
     void destroy(Component* c, bool immediate);
@@ -130,6 +142,7 @@ private:
 
     // What casts from components gave (GameObject::getComponent); it outlives the objects.
     CastCache casts_;
+    KindIndex kinds_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     // Started components whose update / late update / onGUI may be their own, in creation

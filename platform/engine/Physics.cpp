@@ -9,6 +9,10 @@
 namespace engine {
 namespace {
 float axisOf(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+bool numeric(const Bounds& b) {
+    return b.min.x == b.min.x && b.min.y == b.min.y && b.min.z == b.min.z && b.max.x == b.max.x &&
+           b.max.y == b.max.y && b.max.z == b.max.z;
+}
 uint64_t pairKey(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
 }  // namespace
 
@@ -168,17 +172,42 @@ void Physics::sweep() {
         const float maxA = axisOf(a.max, axis);
         for (uint32_t j = i + 1; j < count; ++j) {
             if (key[j] > maxA) break;
-            if (a.intersects(e[j].b)) met_.push_back({i, j, -1});
+            if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1});
         }
     }
+    unordered_ = std::any_of(entries_.begin(), entries_.end(), [](const Entry& en) { return !numeric(en.b); });
     swept_ = true;
+}
+
+void Physics::resweepMoved() {
+    // Each moved collider is tested against every other one, so the full sweep is cheaper
+    // once more than a few moved.
+    if (unordered_ || moved_.size() * 8 > entries_.size() ||
+        std::any_of(moved_.begin(), moved_.end(), [&](uint32_t k) { return !numeric(entries_[k].b); })) {
+        sweep();
+        return;
+    }
+    isMoved_.resize(entries_.size(), 0);
+    for (uint32_t k : moved_) isMoved_[k] = 1;
+    std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
+    const auto count = static_cast<uint32_t>(entries_.size());
+    for (uint32_t k : moved_) {
+        const Bounds& b = entries_[k].b;
+        for (uint32_t o = 0; o < count; ++o) {
+            // A pair of two moved colliders is found from the first of them.
+            if (o == k || (isMoved_[o] && o < k)) continue;
+            if (b.intersects(entries_[o].b)) met_.push_back({std::min(k, o), std::max(k, o), -1});
+        }
+    }
+    for (uint32_t k : moved_) isMoved_[k] = 0;
 }
 
 void Physics::contactPass() {
     // Gather the live colliders with their world shapes (kept by each collider between
     // passes while nothing they are made from changed).
     entries_.clear();
-    bool same = swept_;
+    moved_.clear();
+    bool same = swept_;  // the same colliders at the same places
     size_t n = 0;
     size_t w = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -194,8 +223,11 @@ void Physics::contactPass() {
             seen_.push_back(now);
             same = false;
         } else if (!(seen_[n] == now)) {
+            if (seen_[n].c == now.c && seen_[n].id == now.id)
+                moved_.push_back(static_cast<uint32_t>(n));
+            else
+                same = false;
             seen_[n] = now;
-            same = false;
         }
         ++n;
     }
@@ -206,14 +238,17 @@ void Physics::contactPass() {
     colliders_.resize(w);
     stats_ = {};
     stats_.colliders = static_cast<int>(entries_.size());
-    // The same colliders with the same shapes: the last sweep's pairs still hold.
-    if (!same) sweep();
+    // The same colliders with the same shapes: the last pass's pairs still hold.
+    if (!same)
+        sweep();
+    else if (!moved_.empty())
+        resweepMoved();
 
     // The pairs whose bounds meet, in sweep order, through the contact rules.
     current_.clear();
     for (Met& m : met_) {
-        const Entry& A = sorted_[m.i];
-        const Entry& B = sorted_[m.j];
+        const Entry& A = entries_[m.i];
+        const Entry& B = entries_[m.j];
         ++stats_.candidates;
         GameObject* goA = A.c->gameObject();
         GameObject* goB = B.c->gameObject();

@@ -69,6 +69,9 @@ private:
     // Sorts the gathered entries along the sweep axis into sorted_ and finds the pairs
     // whose bounds meet (met_).
     void sweep();
+    // The same colliders, a few of them moved (moved_): only the pairs of those are found
+    // again; the others keep their pairs and shape tests. Sweeps when many moved.
+    void resweepMoved();
 
     struct Entry {
         Collider* c;
@@ -115,9 +118,10 @@ private:
     std::vector<uint32_t> order_;
     std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
     std::vector<float> sortedKeys_;
-    // The colliders of the last gather, and the pairs whose bounds met in the last sweep
-    // (as places in sorted_, in sweep order, with their shape test once made). While the
-    // same colliders take part with the same kept shapes, the sweep's result is the same.
+    // The colliders of the last gather, and the pairs whose bounds met (as places in
+    // entries_, with their shape test once made). While the same colliders take part with
+    // the same kept shapes, the pairs are the same; a collider whose shape was made again
+    // (moved_) has its pairs found again. Any order of the pairs gives the same contacts.
     struct Seen {
         const Collider* c;
         uint32_t id;
@@ -130,7 +134,12 @@ private:
     };
     std::vector<Seen> seen_;
     std::vector<Met> met_;
-    bool swept_ = false;  // sorted_ and met_ belong to seen_
+    bool swept_ = false;  // met_ belongs to seen_
+    std::vector<uint32_t> moved_;   // places in entries_ whose kept shape was made again
+    std::vector<uint8_t> isMoved_;  // by place in entries_; all clear between passes
+    // Some entry's bounds are not numbers: the sweep's order decides its pairs, so only a
+    // full sweep finds them as before.
+    bool unordered_ = false;
     std::vector<Pair> current_;
     std::vector<Pair> fresh_;  // the pairs found that were not held, sorted by key
     // Kept buffers of the merge; a pass run from a callback takes its own.

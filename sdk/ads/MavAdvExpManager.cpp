@@ -37,13 +37,35 @@ void MavAdvExpManager::load() {
         if (item.exp_time != periodStamp(key)) continue;
         expValueCache[key] = std::move(item);
     }
+    *written_ = expValueCache;
 }
 
+void MavAdvExpManager::touch(const std::string& key) { unsaved_[key] = saves_ + 1; }
+
 void MavAdvExpManager::save() {
-    MavJson map = MavJson::object();
-    for (const auto& [key, item] : expValueCache)
-        map[key] = {{"exp_name", item.exp_name}, {"exp_value", item.exp_value}, {"exp_time", item.exp_time}};
-    MavStorageManager::setStorage(recordKey, map.dump());
+    // The main thread hands over only the counters changed since the last write that
+    // finished; the writer's thread (where the storage writes in the background) applies
+    // them to its own copy of the map, in the order of the saves, and writes the whole
+    // text. A save whose write is superseded before it starts is carried by the later one,
+    // whose changes include its own.
+    const uint64_t save = ++saves_;
+    auto changes = std::make_shared<std::vector<std::pair<std::string, MavAdvExpCacheItem>>>();
+    changes->reserve(unsaved_.size());
+    for (const auto& entry : unsaved_) changes->emplace_back(entry.first, expValueCache.at(entry.first));
+    MavStorageManager::setStorageInBackground(
+        recordKey,
+        [mirror = written_, changes] {
+            for (auto& [key, item] : *changes) (*mirror)[key] = std::move(item);
+            MavJson map = MavJson::object();
+            for (const auto& [key, item] : *mirror)
+                map[key] = {{"exp_name", item.exp_name}, {"exp_value", item.exp_value}, {"exp_time", item.exp_time}};
+            return map.dump();
+        },
+        [self = lifeToken(), this, save](bool) {
+            if (!self->alive) return;
+            // Handed over to the writer: what changed later stays for the next save.
+            std::erase_if(unsaved_, [save](const auto& entry) { return entry.second <= save; });
+        });
 }
 
 std::string MavAdvExpManager::periodStamp(const std::string& key) {
@@ -75,6 +97,7 @@ void MavAdvExpManager::updateExpValue(const std::string& key) {
         item.exp_value = item.exp_time == stamp ? item.exp_value + 1 : 1;
         item.exp_time = std::move(stamp);
     }
+    m.touch(key);
     if (--m.updateValue <= 0) {
         m.updateValue = kSaveEvery;
         m.saveSoon_.ask();
@@ -89,6 +112,7 @@ double MavAdvExpManager::getStoreValue(const std::string& key) {
     if (it->second.exp_time != stamp) {
         it->second.exp_value = 0;
         it->second.exp_time = std::move(stamp);
+        touch(key);
         return 0;
     }
     return it->second.exp_value;

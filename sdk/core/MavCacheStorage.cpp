@@ -67,20 +67,24 @@ std::optional<MavBytes> toBytes(const std::optional<std::string>& text) {
     return MavBytes(text->begin(), text->end());
 }
 
-bool writeAll(const std::optional<std::string>& path, const std::string& bytes) {
-    if (!path) return false;
-    const bool written = engine::Files::writeAtomic(*path, bytes);
-    auto failing = failingPaths().find(*path);
+// Logs the start and the end of a run of failed writes of the path (main thread).
+bool noteWrite(const std::string& path, bool written) {
+    auto failing = failingPaths().find(path);
     if (written) {
         if (failing != failingPaths().end()) {
-            failing->second.written(*path);
+            failing->second.written(path);
             failingPaths().erase(failing);
         }
         return true;
     }
-    if (failing == failingPaths().end()) failing = failingPaths().emplace(*path, engine::WriteRetry("MavSDK/" + MavCacheStorage::TAG)).first;
-    failing->second.failed(*path, engine::Files::writeFailure(*path).value_or(""));
+    if (failing == failingPaths().end()) failing = failingPaths().emplace(path, engine::WriteRetry("MavSDK/" + MavCacheStorage::TAG)).first;
+    failing->second.failed(path, engine::Files::writeFailure(path).value_or(""));
     return false;
+}
+
+bool writeAll(const std::optional<std::string>& path, const std::string& bytes) {
+    if (!path) return false;
+    return noteWrite(*path, engine::Files::writeAtomic(*path, bytes));
 }
 
 }  // namespace
@@ -136,6 +140,19 @@ void MavCacheStorage::hook_writeFileInBackground(const std::string& file, std::f
         return;
     }
     engine::FileWriter::write(*path, std::move(bytes), std::move(done));
+}
+
+void MavCacheStorage::hook_setStorageInBackground(const std::string& key, std::function<std::string()> data,
+                                                  std::function<void(bool)> done) {
+    auto path = getCacheMavSDKPath(key);
+    if (!path) {
+        if (done) done(false);
+        return;
+    }
+    engine::FileWriter::write(*path, std::move(data), [path = *path, done = std::move(done)](bool written) {
+        noteWrite(path, written);
+        if (done) done(written);
+    });
 }
 
 void MavCacheStorage::hook_deleteFile(const std::string& file) {

@@ -23,6 +23,9 @@ public:
     // Through engine::FileWriter: in the background while its thread runs.
     void hook_writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
                                     std::function<void(bool)> done) override;
+    // Through engine::FileWriter as well; a failure is logged as hook_setStorage logs it.
+    void hook_setStorageInBackground(const std::string& key, std::function<std::string()> data,
+                                     std::function<void(bool)> done) override;
     void hook_deleteFile(const std::string& file) override;
     std::optional<std::string> hook_readFileSync(const std::string& file) override;
     std::optional<MavBytes> hook_readFileByteSync(const std::string& file) override;

@@ -29,6 +29,15 @@ public:
         const bool written = hook_writeFile(file, bytes());
         if (done) done(written);
     }
+    // As hook_setStorage, with the result given to `done` on the main thread; this default
+    // stores before it returns, back ends with a background writer may return first (and
+    // may then call `data` on another thread). A later write of a key supersedes an
+    // earlier one, and a read of the key gives the latest value written.
+    virtual void hook_setStorageInBackground(const std::string& key, std::function<std::string()> data,
+                                             std::function<void(bool)> done) {
+        const bool written = hook_setStorage(key, data());
+        if (done) done(written);
+    }
     virtual void hook_deleteFile(const std::string& file) = 0;
     virtual std::optional<std::string> hook_readFileSync(const std::string& file) = 0;
     virtual std::optional<MavBytes> hook_readFileByteSync(const std::string& file) = 0;

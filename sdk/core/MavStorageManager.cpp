@@ -68,4 +68,9 @@ void MavStorageManager::writeFileInBackground(const std::string& file, std::func
     backEnd().hook_writeFileInBackground(file, std::move(bytes), std::move(done));
 }
 
+void MavStorageManager::setStorageInBackground(const std::string& key, std::function<std::string()> data,
+                                               std::function<void(bool)> done) {
+    backEnd().hook_setStorageInBackground(key, std::move(data), std::move(done));
+}
+
 void MavStorageManager::deleteFile(const std::string& file) { backEnd().hook_deleteFile(file); }

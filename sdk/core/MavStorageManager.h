@@ -26,6 +26,12 @@ public:
     static bool writeFile(const std::string& file, const MavBytes& data);
     static void writeFileInBackground(const std::string& file, std::function<std::string()> bytes,
                                       std::function<void(bool)> done);
+    // Stores the value made by `data` under key without waiting for the disk where the back
+    // end writes in the background (`data` may then run on the file writer's thread); the
+    // result goes to `done` on the main thread. Later writes of a key supersede earlier ones,
+    // and getStorage gives the latest value written.
+    static void setStorageInBackground(const std::string& key, std::function<std::string()> data,
+                                       std::function<void(bool)> done = {});
     static void deleteFile(const std::string& file);
 
     MavStorageInterface& storageDelegate() { return *_storageDelegate; }

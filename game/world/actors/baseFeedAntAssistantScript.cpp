@@ -7,6 +7,7 @@
 #include "game/world/places/baseCarryAreaScript.h"
 #include "game/world/places/eggDropHoleScript.h"
 #include "game/world/places/stageBase.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Template.h"
 
 ENGINE_REGISTER_COMPONENT(baseFeedAntAssistantScript);
@@ -21,7 +22,7 @@ eggDropHoleScript* baseFeedAntAssistantScript::getOneNeedMeatRoleHole() {
     if (mgrFoodStoreBuilding::getMeatCount() <= 1) return nullptr;
     engine::GameObject* root = stageRoot();
     if (!root) return nullptr;
-    for (auto* hole : root->getComponentsInChildren<eggDropHoleScript>(false))
+    for (auto* hole : root->host()->componentsIn<eggDropHoleScript>(*root))
         if (hole->feedClaimUniqueId() == 0 && hole->isAntTiredWaittingMeat()) return hole;
     return nullptr;
 }

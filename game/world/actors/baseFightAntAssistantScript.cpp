@@ -16,6 +16,7 @@
 #include "game/world/places/stageBase.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Template.h"
 
 ENGINE_REGISTER_COMPONENT(baseFightAntAssistantScript);
@@ -162,7 +163,7 @@ bool baseFightAntAssistantScript::isOutContainWorking() {
 bool baseFightAntAssistantScript::tryStepToHolder(bool (EnemyDeadFoodHolderScript::*ready)() const) {
     engine::GameObject* root = stageRoot();
     if (!root) return false;
-    for (auto* holder : root->getComponentsInChildren<EnemyDeadFoodHolderScript>(false)) {
+    for (auto* holder : root->host()->componentsIn<EnemyDeadFoodHolderScript>(*root)) {
         if ((holder->*ready)() && gotoTarget(holder->transform().position())) {
             switchAssistantStatus(S::TO_OUT);
             return true;
@@ -180,7 +181,7 @@ bool baseFightAntAssistantScript::tryStepToDissectionArea() {
 bool baseFightAntAssistantScript::tryStepToFightArea() {
     engine::GameObject* root = stageRoot();
     if (!root) return false;
-    const auto enemies = root->getComponentsInChildren<baseEnemyScript>(false);
+    const auto enemies = root->host()->componentsIn<baseEnemyScript>(*root);
     if (enemies.empty()) return false;
     baseEnemyScript* enemy = enemies[static_cast<size_t>(Tools::random(0, static_cast<int32_t>(enemies.size()) - 1))];
     if (!gotoTarget(enemy->transform().position())) return false;

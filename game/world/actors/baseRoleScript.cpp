@@ -26,6 +26,7 @@
 #include "game/world/places/eggDropHoleScript.h"
 #include "game/world/places/progressHorObjectScript.h"
 #include "game/world/places/stageBase.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/StaticReset.h"
@@ -395,7 +396,7 @@ namespace {
 std::vector<baseBuildingScript*> stageBuildings() {
     engine::GameObject* root = baseRoleScript::stageRootObject();
     if (!root) return {};
-    return root->getComponentsInChildren<baseBuildingScript>(false);
+    return root->host()->componentsIn<baseBuildingScript>(*root);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <httplib.h>
@@ -9,6 +10,8 @@
 #include "framework/res/LimitCountDownloader.h"
 #include "framework/res/PreloadAllResource.h"
 #include "framework/res/ResSettings.h"
+#include "platform/engine/Files.h"
+#include "platform/net/Http.h"
 #include "sdk/core/MavSdkMiddleware.h"
 #include "sdk/core/MavTools.h"
 #include "support/LoopbackServer.h"
@@ -30,6 +33,7 @@ protected:
         AssetBundleManager::m_BaseDownloadingURLResPath = server.url("/res/");
     }
     void TearDown() override {
+        engine::Files::setFailingStep(engine::Files::Step::None);
         server.stop();
         World::TearDown();
     }
@@ -45,6 +49,16 @@ protected:
             host->step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+    }
+    // Frames of `dt` (0: the clocks stand still) until `cond` holds or the wall-clock bound.
+    bool stepUntil(const std::function<bool()>& cond, float dt) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            host->step(dt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     LoopbackServer server;
     engine::Ref<LimitCountDownloader> downloader;
@@ -130,4 +144,51 @@ TEST_F(Downloader, AnEmptyBatchOrAMissingBaseEndsAtOnce) {
     run({"file"});
     EXPECT_EQ(batchDone, 1);
     EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载失败=file invalid address"));
+}
+
+TEST_F(Downloader, AFileTheStorageDoesNotTakeStaysInFlightAndIsTriedAgainUntilStored) {
+    server.reply("/res/a", 200, "bytes of a");
+    server.reply("/res/b", 200, "bytes of b");
+    engine::Files::setFailingStep(engine::Files::Step::Write);
+    auto* d = host->createObject("PreloadAllResource")->addComponent<LimitCountDownloader>();
+    downloader = d;
+    d->StartDownlod({"a", "b"}, [this] { ++batchDone; });
+    // Both replies come with the clocks standing still; the writes fail.
+    ASSERT_TRUE(stepUntil([] { return net::Http::inFlight() == 0; }, 0));
+    // Ten seconds of tries at the growing gaps.
+    for (int i = 0; i < 600; ++i) host->step();
+    EXPECT_EQ(batchDone, 0);
+    ASSERT_TRUE(downloader);
+    EXPECT_EQ(downloader->curCount, 2);
+    EXPECT_FALSE(log->contains("加载成功="));
+    EXPECT_FALSE(PreloadAllResource::tryGetResData("a"));
+    EXPECT_EQ(log->count("LimitCountDownloader: cannot write"), 1) << "one line for the run of failures";
+
+    // The disk takes writes again: the next try stores both and ends the batch.
+    engine::Files::setFailingStep(engine::Files::Step::None);
+    ASSERT_TRUE(stepUntil([this] { return batchDone > 0; }, engine::Host::kDefaultDelta));
+    EXPECT_EQ(batchDone, 1);
+    for (const char* name : {"a", "b"}) {
+        EXPECT_EQ(text(MavSdkMiddleware::readFileByteSync(name)), std::string("bytes of ") + name);
+        EXPECT_EQ(text(PreloadAllResource::tryGetResData(name)), std::string("bytes of ") + name);
+        EXPECT_TRUE(log->contains(engine::LogLevel::Error, std::string("加载成功=") + name));
+    }
+    EXPECT_TRUE(log->contains(engine::LogLevel::Info, "LimitCountDownloader: the downloaded file"));
+    EXPECT_EQ(log->count("LimitCountDownloader: cannot write"), 1);
+}
+
+TEST_F(Downloader, AFileThatCannotBeStoredWithinTheTimeOutCountsAsFailed) {
+    ResSettings::downloadTimeout = 3.0f;
+    server.reply("/res/a", 200, "bytes of a");
+    engine::Files::setFailingStep(engine::Files::Step::Write);
+    auto* d = host->createObject("PreloadAllResource")->addComponent<LimitCountDownloader>();
+    d->StartDownlod({"a"}, [this] { ++batchDone; });
+    ASSERT_TRUE(stepUntil([] { return net::Http::inFlight() == 0; }, 0));
+    for (int i = 0; i < 4 * 60; ++i) host->step();
+    engine::Files::setFailingStep(engine::Files::Step::None);
+    ASSERT_EQ(batchDone, 1);
+    EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载失败=a could not be stored"));
+    EXPECT_FALSE(log->contains("加载成功="));
+    EXPECT_FALSE(PreloadAllResource::tryGetResData("a"));
+    EXPECT_EQ(MavSdkMiddleware::readFileByteSync("a"), std::nullopt);
 }

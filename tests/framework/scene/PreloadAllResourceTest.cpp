@@ -17,6 +17,7 @@ namespace {
 class ByteBackend : public MavSDKBridge {
 public:
     bool bytesSupported = true;
+    bool refuseWrites = false;  // a full disk: every write fails
     std::map<std::string, MavBytes> bytes;
     std::map<std::string, std::string> texts;
     void initSDK(BoolCallback callback, TextCallback) override { callback(true); }
@@ -38,10 +39,12 @@ public:
         return bytes[file];
     }
     bool writeFile(const std::string& file, const std::string& data) override {
+        if (refuseWrites) return false;
         texts[file] = data;
         return true;
     }
     bool writeFile(const std::string& file, const MavBytes& data) override {
+        if (refuseWrites) return false;
         bytes[file] = data;
         return true;
     }
@@ -52,7 +55,15 @@ public:
 };
 
 class PreloadTest : public StartupWorld {
+public:
+    using World::frames;
+    using World::log;
+
 protected:
+    void TearDown() override {
+        engine::Files::setFailingStep(engine::Files::Step::None);
+        StartupWorld::TearDown();
+    }
     void SetUp() override {
         StartupWorld::SetUp();
         backend = std::make_shared<ByteBackend>();
@@ -209,6 +220,49 @@ TEST_F(PreloadTest, TheDeveloperKeysOpenTheRecorderAfterKeepingTheSaveRecord) {
     frames(2);
     EXPECT_FALSE(PreloadAllResource::recorder->isOpen());
     EXPECT_TRUE(log->contains("没有记录任何资源."));
+}
+
+// The developer keys open the recorder while the storage refuses the record's copy or the
+// disk refuses the marker: the record stays until both are written, then the recorder opens.
+void openWhileWritesFail(PreloadTest& t, ByteBackend& backend, bool copyRefused, bool markerFails) {
+    build_config::DEVELOPER_KEYS = true;
+    FileRecord::init([](bool) {});
+    FileRecord::setData("mgrGame", "{\"level\":3}");
+    PreloadAllResource::init();
+    PreloadAllResource::preLoadRes(TaskManager::create());
+    backend.refuseWrites = copyRefused;
+    if (markerFails) engine::Files::setFailingStep(engine::Files::Step::Write);
+    t.log->clear();
+
+    engine::Input::pressKey(engine::Key::LeftControl);
+    t.frames(1);
+    engine::Input::tapKey(engine::Key::P);
+    t.frames(2);
+    engine::Input::releaseKey(engine::Key::LeftControl);
+    t.frames(10 * 60);  // ten seconds of tries at the growing gaps
+    EXPECT_FALSE(PreloadAllResource::recorder->isOpen());
+    EXPECT_EQ(FileRecord::getData("mgrGame").value_or("<none>"), "{\"level\":3}") << "the record is kept";
+    EXPECT_FALSE(t.log->contains("刷新浏览器后开始记录资源!"));
+    EXPECT_EQ(t.log->count("BundleResRecorder: cannot write"), 1) << "one line for the run of failures";
+
+    // The storage is back: the next try opens the recorder.
+    backend.refuseWrites = false;
+    engine::Files::setFailingStep(engine::Files::Step::None);
+    t.frames(40 * 60);
+    EXPECT_TRUE(PreloadAllResource::recorder->isOpen());
+    ASSERT_TRUE(backend.texts.count(BundleResRecorder::RECORD_BACKUP_FILE));
+    EXPECT_NE(backend.texts[BundleResRecorder::RECORD_BACKUP_FILE].find("level"), std::string::npos);
+    EXPECT_FALSE(FileRecord::getData("mgrGame"));
+    EXPECT_TRUE(t.log->contains("刷新浏览器后开始记录资源!"));
+    EXPECT_TRUE(t.log->contains(engine::LogLevel::Info, "BundleResRecorder: the recorder's marker"));
+}
+
+TEST_F(PreloadTest, TheRecorderKeepsTheSaveRecordUntilItsCopyIsWritten) {
+    openWhileWritesFail(*this, *backend, true, false);
+}
+
+TEST_F(PreloadTest, TheRecorderKeepsTheSaveRecordUntilItsMarkerIsWritten) {
+    openWhileWritesFail(*this, *backend, false, true);
 }
 
 TEST_F(PreloadTest, TheRecorderKeepsBundleNamesOnceAndSkipsSounds) {

@@ -34,6 +34,7 @@ std::optional<std::string> ScriptedBackend::readFileSync(const std::string& file
 
 std::optional<MavBytes> ScriptedBackend::readFileByteSync(const std::string&) { return std::nullopt; }
 bool ScriptedBackend::writeFile(const std::string& file, const std::string& data) {
+    if (refusedFiles.count(file)) return false;
     files[file] = data;
     return true;
 }

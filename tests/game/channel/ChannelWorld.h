@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     int initCalls = 0;
     std::vector<std::string> requests;
     std::map<std::string, std::string> files;
+    // Game files whose writes fail (a full disk).
+    std::set<std::string> refusedFiles;
     TextCallback sink;
 
     void initSDK(BoolCallback callback, TextCallback resCallback) override;

@@ -172,5 +172,45 @@ TEST_F(CloudSaveTest, SilentCloudTimesOutWithTheLocalRecordAndNoPushes) {
     EXPECT_EQ(pushes(), 0u);
 }
 
+TEST_F(CloudSaveTest, ANewerCloudCopyWaitsUntilTheLocalRecordsCopyIsWritten) {
+    start(recordText("120", "local"));
+    backend->refusedFiles.insert(mgrSdk::CLOUD_REPLACED_BACKUP);
+    log->clear();
+    cloudReply(1, recordText("121", "cloud"));
+    seconds(10);  // tries at the growing gaps
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(FileRecord::bCloudStorageStartupLoadedOnce);
+    EXPECT_EQ(FileRecord::getData("marker"), "local") << "not replaced while its copy is not kept";
+    EXPECT_EQ(log->count("mgrSdk: cannot write the copy of the local record"), 1) << "one line for the run";
+    cloudReply(1, recordText("500", "cloud"));  // a second answer changes nothing
+    EXPECT_EQ(FileRecord::getData("marker"), "local");
+
+    // The storage takes the copy again: the cloud copy replaces the record.
+    backend->refusedFiles.clear();
+    seconds(16);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(mgrSdk::cloudLoadWait(), mgrSdk::WaitState::Done);
+    EXPECT_TRUE(FileRecord::bCloudStorageStartupLoadedOnce);
+    EXPECT_EQ(FileRecord::getData("marker"), "cloud");
+    ASSERT_TRUE(backend->files.count(mgrSdk::CLOUD_REPLACED_BACKUP));
+    EXPECT_NE(backend->files[mgrSdk::CLOUD_REPLACED_BACKUP].find("\"local\""), std::string::npos);
+    EXPECT_TRUE(log->contains(LogLevel::Info, "written again"));
+}
+
+TEST_F(CloudSaveTest, ACopyThatIsNeverWrittenKeepsTheLocalRecordAtTheTimeOut) {
+    ChannelSettings::cloudLoadTimeout = 5.0f;
+    start(recordText("120", "local"));
+    backend->refusedFiles.insert(mgrSdk::CLOUD_REPLACED_BACKUP);
+    cloudReply(1, recordText("121", "cloud"));
+    seconds(6);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(mgrSdk::cloudLoadWait(), mgrSdk::WaitState::TimedOut);
+    EXPECT_FALSE(FileRecord::bCloudStorageStartupLoadedOnce);
+    backend->refusedFiles.clear();
+    seconds(40);
+    EXPECT_EQ(FileRecord::getData("marker"), "local");
+    EXPECT_EQ(backend->files.count(mgrSdk::CLOUD_REPLACED_BACKUP), 0u) << "no tries after the time-out";
+}
+
 }  // namespace
 }  // namespace colony::test

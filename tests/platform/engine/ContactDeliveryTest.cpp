@@ -247,9 +247,10 @@ struct Lcg {
 
 }  // namespace
 
-// Frames with nothing changed reuse the last sweep; frames with one change must not. After
-// every frame the held contacts are the ones a test of every pair finds, and a frame
-// without change sends no enter or exit.
+// Frames with nothing changed reuse the last sweep; frames with one change must not, and
+// frames where one or several colliders moved find their pairs again. After every frame the
+// held contacts are the ones a test of every pair finds, and a frame without change sends
+// no enter or exit.
 TEST_F(ContactDelivery, HeldContactsMatchEveryPairThroughChangesAndQuietFrames) {
     auto& physics = engine::Physics::of(*host);
     physics.ignoreLayerCollision(8, 9);
@@ -347,6 +348,12 @@ TEST_F(ContactDelivery, HeldContactsMatchEveryPairThroughChangesAndQuietFrames) 
                 colliders[pick] = made;
                 break;
             }
+            case 7:
+                // Several moved in one frame: a few have their pairs found again, many are
+                // swept again with the rest.
+                for (uint32_t n = 1 + rng.next(8); n > 0; --n)
+                    objects[rng.next(static_cast<uint32_t>(objects.size()))]->transform().setPosition(place());
+                break;
             default: change = false; break;
         }
         changed += change;

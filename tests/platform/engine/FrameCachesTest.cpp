@@ -225,3 +225,54 @@ TEST_F(World, TheTreeVersionMovesWithEveryChangeAWalkCanSee) {
     a->transform().setLocalPosition({1, 2, 3});
     EXPECT_EQ(host->treeVersion(), before) << "a move in space changes no walk";
 }
+
+namespace {
+struct Kind : engine::Component {};
+struct SubKind : Kind {};
+}  // namespace
+
+// The host's lists by class answer what a walk finds, in the walk's order, through every
+// change a walk can see: components added out of tree order (deepest first, two on one
+// object, one on the root), moves between parents and among siblings, hiding, deferred and
+// immediate destruction; asked from the root and from a subtree, for a class and a subclass.
+TEST_F(World, ComponentsByClassAnswerWhatAWalkFinds) {
+    auto* root = engine::GameObject::create("root");
+    auto* a = engine::GameObject::create("a", root);
+    auto* b = engine::GameObject::create("b", root);
+    auto* a1 = engine::GameObject::create("a1", a);
+    auto* a2 = engine::GameObject::create("a2", a);
+    auto* b1 = engine::GameObject::create("b1", b);
+    auto* outside = engine::GameObject::create("outside");
+    a2->addComponent<SubKind>();
+    a1->addComponent<Kind>();
+    const auto same = [&](const char* step) {
+        for (engine::GameObject* from : {root, a, b}) {
+            EXPECT_EQ(host->componentsIn<Kind>(*from), from->getComponentsInChildren<Kind>(false))
+                << step << ", from " << from->name();
+            EXPECT_EQ(host->componentsIn<SubKind>(*from), from->getComponentsInChildren<SubKind>(false))
+                << step << ", from " << from->name();
+        }
+    };
+    same("first asked after the components came");
+    Kind* onB = nullptr;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"one on a deeper object of a later branch", [&] { b1->addComponent<SubKind>(); }},
+        {"two on one object", [&] { onB = b->addComponent<Kind>(); b->addComponent<SubKind>(); }},
+        {"one on the root", [&] { root->addComponent<Kind>(); }},
+        {"one outside the root", [&] { outside->addComponent<Kind>(); }},
+        {"an object moved to another parent", [&] { a1->transform().setParent(&b1->transform()); }},
+        {"the outside object moved in", [&] { outside->transform().setParent(&a->transform()); }},
+        {"siblings reordered", [&] { b->transform().setSiblingIndex(0); }},
+        {"a branch hidden", [&] { b1->setActive(false); }},
+        {"the root hidden", [&] { root->setActive(false); }},
+        {"both shown again", [&] { root->setActive(true); b1->setActive(true); }},
+        {"a component destroyed at the end of the frame", [&] { engine::destroy(onB); host->step(); }},
+        {"an object destroyed at once", [&] { engine::destroyImmediate(a2); }},
+        {"a new object under an earlier sibling", [&] { engine::GameObject::create("b0", b)->addComponent<Kind>(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        same(what);
+        same(what);  // the kept answer
+    }
+}

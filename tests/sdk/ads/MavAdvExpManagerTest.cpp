@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/engine/FileWriter.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/WallClock.h"
 #include "sdk/ads/MavAdvManager.h"
+#include "sdk/core/MavCacheStorage.h"
 #include "sdk/core/MavConfig.h"
 #include "sdk/core/MavConstant.h"
 #include "sdk/core/MavLog.h"
@@ -150,6 +155,35 @@ TEST_F(MavAdvExpManagerTest, CountsAreWrittenOnlyOnPauseAndEveryTenthCount) {
     restart();
     keys({"dtid1.sc"});
     EXPECT_EQ(read("dtid1.sc"), 19);
+}
+
+TEST_F(MavAdvExpManagerTest, SavesLeaveTheDiskToTheFileWriterAndTheLatestMapSurvivesARestart) {
+    engine::FileWriter::start();
+    keys({"dtid1.sc"});
+    const auto path = MavCacheStorage::getCacheMavSDKPath(kRecordKey);
+    ASSERT_TRUE(path);
+    engine::FileWriter::holdForTest(true);
+    count("dtid1.sc", 10);
+    frames(1);
+    EXPECT_EQ(engine::FileWriter::pending(), 1u) << "the save is queued, not written by the main thread";
+    EXPECT_FALSE(std::filesystem::exists(*path));
+    count("dtid1.sc", 10);
+    frames(1);
+    pause();
+    EXPECT_EQ(engine::FileWriter::pending(), 1u) << "later saves supersede the one not yet written";
+
+    // A reader waits for the queued write and reads the latest map.
+    engine::FileWriter::holdForTest(false);
+    EXPECT_EQ(stored()["dtid1.sc"]["exp_value"], 20);
+    count("dtid1.sc", 10);
+    frames(1);
+    engine::FileWriter::waitIdle();
+    EXPECT_EQ(MavJson::parse(*engine::Files::readText(*path))["dtid1.sc"]["exp_value"], 30);
+
+    engine::FileWriter::stop();
+    restart();
+    keys({"dtid1.sc"});
+    EXPECT_EQ(read("dtid1.sc"), 30);
 }
 
 TEST_F(MavAdvExpManagerTest, StoredTextIsTheMapOfCounters) {

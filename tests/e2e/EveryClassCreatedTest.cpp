@@ -91,12 +91,8 @@ const std::map<std::string, std::string>& notYetReached() {
         {"baseFeedAntAssistantScript", "a script hatching a feed ant from an egg hole"},
         {"baseFightAntAssistantScript", "a script hatching a fight ant from an egg hole"},
         // Panels a player can open.
-        {"PanelGameSpeedUpDialog", "a script tapping the main screen's speed-up button"},
         {"PanelInviteReward", "a script tapping the main screen's invite button"},
-        {"PanelLaunchRewardDialog", "a script tapping the main screen's launch reward button"},
-        {"PanelSkinNaiKe", "a script tapping the main screen's skin offer button"},
         {"PanelTryToPlay", "a script tapping the main screen's reward-jump button on a channel with a cross-promotion list"},
-        {"PanelSkinGet", "a script opening a box that gives a skin"},
         {"PanelLocalBanner", "a script on a channel whose ads fall back to the local banner"},
         {"PanelLocalInterstitial", "a script on a channel whose ads fall back to the local interstitial"},
         {"PanelAgeTip", "a script tapping the loading screen's age tip button"},

@@ -87,9 +87,6 @@ const std::map<std::string, std::string>& notYetReached() {
         {"ParticleSystemRenderer", "a template with a particle renderer"},
         {"PhysicsTrigger", "a template with a physics trigger"},
         {"SpriteSheetPlayer", "a template with a sprite-sheet player"},
-        // Helper ants of the other roles.
-        {"baseFeedAntAssistantScript", "a script hatching a feed ant from an egg hole"},
-        {"baseFightAntAssistantScript", "a script hatching a fight ant from an egg hole"},
         // Panels a player can open.
         {"PanelInviteReward", "a script tapping the main screen's invite button"},
         {"PanelTryToPlay", "a script tapping the main screen's reward-jump button on a channel with a cross-promotion list"},

@@ -1,5 +1,7 @@
 #include "framework/config/db.h"
 
+#include <atomic>
+
 #include "framework/config/DbRead.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/OutsideText.h"
@@ -7,6 +9,13 @@
 namespace db {
 
 std::unique_ptr<AllDbType> _allDbs;
+
+uint64_t TableSetSerial::next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+uint64_t loadedTablesSerial() { return _allDbs ? _allDbs->serial.value : 0; }
 
 const std::vector<std::string>& ADV_DB_ADVNAME::all() {
     static const std::vector<std::string> names{

@@ -3,6 +3,7 @@
 // null when nothing is stored: before the tables are loaded, for a table the file does
 // not hold, and for an absent key. All keys are text; callers holding integer ids pass
 // their decimal text.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,9 +14,23 @@
 
 namespace db {
 
+// A number no other table set of this run carries, copies included. Caches of rows key on
+// it: a set loaded after another one may sit at the freed one's address.
+struct TableSetSerial {
+    uint64_t value = next();
+    TableSetSerial() = default;
+    TableSetSerial(const TableSetSerial&) : value(next()) {}
+    TableSetSerial& operator=(const TableSetSerial&) {
+        value = next();
+        return *this;
+    }
+    static uint64_t next();
+};
+
 // One member per table, named as the table's key in the configuration file; a table the
 // file does not hold stays empty (null).
 struct AllDbType {
+    TableSetSerial serial;
     std::optional<db_d::adv_banner_int_db_map> adv_banner_int_db;
     std::optional<db_d::adv_db_map> adv_db;
     std::optional<db_d::ad_banner_int_ui_db_map> ad_banner_int_ui_db;
@@ -80,6 +95,8 @@ struct AllDbType {
 
 // The loaded tables; null until the configuration file has been read.
 extern std::unique_ptr<AllDbType> _allDbs;
+// The serial of the loaded tables; 0 while none are loaded.
+uint64_t loadedTablesSerial();
 
 // Names of the advertisement points (the keys of adv_db); each value equals its name.
 struct ADV_DB_ADVNAME {

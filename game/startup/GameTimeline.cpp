@@ -8,11 +8,14 @@
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "game/state/constants/QUEST_STATUS.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrDiamondTree.h"
 #include "game/state/mgrGame.h"
+#include "game/state/mgrGuide.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
+#include "game/state/mgrQuest.h"
 #include "game/state/mgrResearch.h"
 #include "game/ui/hud/CustomNumberScript.h"
 #include "game/world/actors/AssistantRecruitScripts.h"
@@ -409,6 +412,27 @@ void GameTimeline::start() {
                            [this] { add("guide row " + std::to_string(mgrGame::getCurrStageGuidingId()) + " started"); });
     D::RegisterCommonEvent(BASE_MSG::MSG_STAGE_GUIDE_COMPLETE,
                            [this] { add("guide row " + std::to_string(mgrGame::getCurrStageGuidingId()) + " completed"); });
+    // An interface guide step: shown once it is created, done once it is no longer the
+    // step shown (remembered when its row saves it).
+    polls_.push_back([showing = std::string()](const std::function<void(std::string)>& emit) mutable {
+        const std::string now = mgrGuide::bStartGuide ? mgrGuide::curExecutingGuideId : std::string();
+        if (now == showing) return;
+        if (!showing.empty()) emit("guide " + showing + " done");
+        if (!now.empty()) emit("guide " + now + " shown");
+        showing = now;
+    });
+    // The main quest line: the current quest's progress, its goal reached and its reward
+    // claimed.
+    polls_.push_back([last = std::string()](const std::function<void(std::string)>& emit) mutable {
+        if (!mgrGame::currStageBase) return;
+        const int32_t status = mgrQuest::getCurrQuestStatus();
+        const std::string now = "quest " + std::to_string(mgrQuest::getCurrQuestId()) + " " +
+                                (status == QUEST_STATUS::rewarded ? std::string("claimed")
+                                 : status == QUEST_STATUS::arrived ? std::string("reached")
+                                                                   : "at " + mgrQuest::getCurrQuestProgress());
+        if (now != last) emit(now);
+        last = now;
+    });
     D::RegisterCommonEvent(BASE_MSG::MSG_UNLOCK_NEW_BUIDING, [this](const std::any& e) {
         if (const auto* id = std::any_cast<std::string>(&e)) add("room " + *id + " unlocked");
     });
@@ -445,6 +469,9 @@ void GameTimeline::start() {
             add(text + " at " + Format::format("{0:F1},{1:F1}", p.x, p.z));
         });
     }
+    D::RegisterCommonEvent(BASE_MSG::UI_SHOW_TIP, [this](const std::any& e) {
+        if (const auto* text = std::any_cast<std::string>(&e)) add("toast: " + *text);
+    });
     D::RegisterCommonEvent(BASE_MSG::MSG_HITED_SWAP_OUT_GROUND, [this] { add("ground switch stepped on"); });
     D::RegisterCommonEvent(BASE_MSG::MSG_QUENE_SNAIL_OWN, [this] { add("snail hired"); });
     // A blow of the seated boss, heard before the show counts it.

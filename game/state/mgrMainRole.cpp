@@ -23,7 +23,7 @@ constexpr const char* kPropertyTable = "main_role_property_level_db";
 
 // The grouped rows and the tables they were built from.
 struct Groups {
-    const db::AllDbType* builtFor = nullptr;
+    uint64_t builtFor = 0;  // the serial of the tables
     bool built = false;
     std::map<int32_t, std::vector<const mgrMainRole::RoleRow*>> roles;
     std::map<std::string, std::vector<const mgrMainRole::PropertyRow*>> properties;
@@ -87,10 +87,10 @@ void mgrMainRole::onManagerStart() {
 
 void mgrMainRole::ensureGrouped() {
     Groups& g = groups();
-    if (g.built && g.builtFor == db::_allDbs.get()) return;
+    if (g.built && g.builtFor == db::loadedTablesSerial()) return;
     g = Groups{};
     g.built = true;
-    g.builtFor = db::_allDbs.get();
+    g.builtFor = db::loadedTablesSerial();
     if (const auto* roles = db::get_role_type_level_db_map()) {
         for (const auto& [key, r] : *roles) g.roles[r.roleType].push_back(&r);
     } else {

@@ -42,6 +42,9 @@ void StaticReset::resetAll() {
     WallClock::useSystem();
     Log::setEnabled(true);
     for (auto& [name, fn] : resets()) fn();
+    // The resets above stop the worker threads (HTTP jobs, the SDK's pool); what they posted
+    // while finishing belongs to the run that is over, not to the next one.
+    MainThread::clear();
 }
 
 }  // namespace engine

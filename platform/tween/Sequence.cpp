@@ -110,7 +110,7 @@ int Sequence::killNested(const void* key, bool complete) {
 
 void Sequence::step(double from, double to) {
     bool forward = to >= from;
-    auto visit = [&](Item& i) {
+    auto visit = [&](Item& i) __attribute__((always_inline)) {
         if (killed_) return;
         if (!i.tween) {
             bool hit = forward ? ((from < i.start || (i.start == 0 && !zeroDone_)) && i.start <= to)
@@ -124,7 +124,12 @@ void Sequence::step(double from, double to) {
         double local = std::clamp(to - i.start, 0.0, t.fullDuration());
         if (local == i.lastLocal) return;
         i.lastLocal = local;
-        t.goToHeld(local);  // the entry holds it
+        // The entry holds it; goToHeld's own checks, done here once.
+        if (!t.targetAlive()) {
+            t.killQuietly();
+            return;
+        }
+        t.goToClamped(local);
     };
     // Index loops: callbacks may add entries.
     if (forward) {

@@ -62,8 +62,10 @@ void Tween::goToHeld(double pos) {
         killQuietly();
         return;
     }
-    double full = fullDuration();
-    pos = std::clamp(pos, 0.0, full);
+    goToClamped(std::clamp(pos, 0.0, fullDuration()));
+}
+
+void Tween::goToClamped(double pos) {
     pos_ = pos;
     if (delay_ > 0 && pos < delay_) return;
     double q = pos - delay_;
@@ -81,6 +83,10 @@ void Tween::goToHeld(double pos) {
             return;
         }
     }
+    goToAcross(q);
+}
+
+void Tween::goToAcross(double q) {
     bool finite = loops_ > 0;
     int idx;
     double local;
@@ -130,7 +136,8 @@ void Tween::advance(float dt) {
         killQuietly();
         return;
     }
-    goToHeld(pos_ + dt);  // advanced from the manager's list, which holds it
+    // Advanced from the manager's list, which holds it; goToHeld's checks are done above.
+    goToClamped(std::clamp(pos_ + dt, 0.0, fullDuration()));
     if (completed_ && autoKill_ && !killed_) kill(false);
 }
 

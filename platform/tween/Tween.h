@@ -138,6 +138,12 @@ protected:
     // The same, for a caller that holds the tween for the whole call (the manager's list,
     // a sequence's entry): callbacks cannot drop its last handle.
     void goToHeld(double pos);
+    // goToHeld's work once the tween is known to be live with a live target, `pos` already
+    // within [0, fullDuration()].
+    void goToClamped(double pos);
+    // The rest of goToClamped, apart so that the common call stays small: `q` seconds past
+    // the delay, where a loop starts or ends or the tween starts or completes.
+    [[gnu::noinline]] void goToAcross(double q);
     // Advances a root tween by dt.
     void advance(float dt);
     // Killed without callbacks: the target is gone.

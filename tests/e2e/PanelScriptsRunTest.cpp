@@ -18,6 +18,7 @@ TEST_F(PanelScripts, TheSettingsOpenFromTheHudTakeTheirTapsAndCloseByTheirButton
     EXPECT_EQ(count("panel opened: PanelSetting"), 1);
     EXPECT_TRUE(log->contains("---> on_click_buttonCopy")) << log->dump();
     EXPECT_TRUE(log->contains("---> on_click_buttonExchange")) << log->dump();
+    EXPECT_EQ(count("toast: 请输入兑换码!"), 1) << "an empty gift code asks for one";
     EXPECT_EQ(engine::Time::timeScale(), 1) << "the pause ends with the dialog";
     EXPECT_EQ(output.find("tap PanelSetting"), std::string::npos) << output;
     EXPECT_EQ(output.find("tap PanelGame"), std::string::npos) << output;

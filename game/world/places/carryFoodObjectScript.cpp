@@ -45,7 +45,7 @@ void carryFoodObjectScript::attachModel(engine::GameObject* model) {
 }
 
 float carryFoodObjectScript::getHeight() const {
-    const void* tables = db::_allDbs.get();
+    const uint64_t tables = db::loadedTablesSerial();
     if (!heightKnown_ || heightFoodId_ != foodId || heightTables_ != tables) {
         const auto* row = db::get_food_db(std::to_string(foodId));
         height_ = row ? std::min(row->carryHeight, MAX_HEIGHT) : MAX_HEIGHT;

@@ -33,11 +33,11 @@ public:
 private:
     void attachModel(engine::GameObject* model);
 
-    // getHeight's last answer, for heightFoodId_ under the tables at heightTables_ (rows do
+    // getHeight's last answer, for heightFoodId_ under the tables of serial heightTables_ (rows do
     // not change once loaded; a new set of tables or another food id reads the row again).
     mutable bool heightKnown_ = false;
     mutable int32_t heightFoodId_ = 0;
-    mutable const void* heightTables_ = nullptr;
+    mutable uint64_t heightTables_ = 0;
     mutable float height_ = 0;
 };
 

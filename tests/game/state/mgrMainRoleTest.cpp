@@ -3,6 +3,8 @@
 // move speed.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "ManagerWorld.h"
 #include "framework/config/tez_db.h"
 #include "framework/core/BASE_MSG.h"
@@ -268,3 +270,19 @@ TEST_F(mgrMainRoleTest, AdSpeedUpCountIsSaved) {
 }
 
 }  // namespace
+
+// A new set of tables can be allocated where the last one was freed; the grouped rows must
+// still be read again from the new set.
+TEST_F(mgrMainRoleTest, TablesLoadedAtTheAddressOfTheLastOnesAreGroupedAgain) {
+    ASSERT_EQ(*mgrMainRole::getRoleTypeMaxLevelData(1)->id, "12");
+    auto reloaded = db::AllDbType::parse(R"({"role_type_level_db": {
+      "13": {"id": "13", "roleType": 1, "level": 0},
+      "14": {"id": "14", "roleType": 1, "level": 3}}})");
+    db::AllDbType* at = db::_allDbs.get();
+    at->~AllDbType();
+    new (at) db::AllDbType(std::move(*reloaded));
+    const auto* top = mgrMainRole::getRoleTypeMaxLevelData(1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(*top->id, "14");
+    EXPECT_EQ(top->level, 3);
+}

@@ -3,6 +3,7 @@
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
 #include "framework/view/Director.h"
+#include "framework/view/PanelRegistry.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/tween/NodeTweens.h"
 
@@ -28,6 +29,7 @@ void PanelBase::create(SuccessCallback callback) {
         return;
     }
     createStarted_ = true;
+    PanelRegistry::noteCreated(*this);
     makeFullScreen();
     if (bShowMask) {
         auto* mask = ui::make<ui::Graph>();

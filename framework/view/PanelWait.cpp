@@ -1,4 +1,5 @@
 #include "framework/view/PanelWait.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <vector>
 
@@ -82,3 +83,5 @@ bool PanelWait::tryCloseLoadingPanel() {
 }
 
 void PanelWait::on_click_graphLoading() { engine::Log::info("---> on_click_graphLoading"); }
+
+REGISTER_PANEL(PanelWait);

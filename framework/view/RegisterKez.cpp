@@ -11,6 +11,10 @@ std::map<std::string, RegisterKez::Creator>& classes() {
     static std::map<std::string, RegisterKez::Creator> c;
     return c;
 }
+std::map<std::string, int>& created() {
+    static std::map<std::string, int> c;
+    return c;
+}
 }  // namespace
 
 const std::array<RegisterKez::Row, RegisterKez::kClassCount>& RegisterKez::rows() {
@@ -57,11 +61,25 @@ const std::array<RegisterKez::Row, RegisterKez::kClassCount>& RegisterKez::rows(
 }
 
 bool RegisterKez::addClass(const std::string& className, Creator creator) {
-    classes()[className] = std::move(creator);
+    classes()[className] = [className, creator = std::move(creator)] {
+        ++created()[className];
+        return creator();
+    };
     return true;
 }
 
 bool RegisterKez::hasClass(const std::string& className) { return classes().count(className) > 0; }
+
+std::vector<std::string> RegisterKez::classNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, creator] : classes()) out.push_back(name);
+    return out;
+}
+
+int RegisterKez::createdCount(const std::string& className) {
+    auto it = created().find(className);
+    return it == created().end() ? 0 : it->second;
+}
 
 void RegisterKez::registerClass() {
     for (const auto& row : rows()) {

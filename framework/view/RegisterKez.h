@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ObjectFactory.h"
 
@@ -27,6 +28,9 @@ struct RegisterKez {
     // Returns true so it can initialise a static.
     static bool addClass(const std::string& className, Creator creator);
     static bool hasClass(const std::string& className);
+    // The registered classes, and how many items each built since the program started.
+    static std::vector<std::string> classNames();
+    static int createdCount(const std::string& className);
 
     // Registers every row, in order, with the current world's object factory.
     static void registerClass();

@@ -24,6 +24,7 @@
 #include "game/world/actors/DressParts.h"
 #include "game/world/actors/baseAssistantPlayerScript.h"
 #include "game/world/actors/baseEnemyScript.h"
+#include "game/world/actors/baseSnailAssistantScript.h"
 #include "game/world/actors/grandfatherScripts.h"
 #include "game/world/actors/playerScript.h"
 #include "game/world/places/EnemyDeadFoodHolderScript.h"
@@ -428,7 +429,15 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 }
                 if (mgrGame::currStageBase)
                     for (auto* ant : under<baseAssistantPlayerScript>(*mgrGame::currStageBase->gameObject())) {
-                        if (ant->bornBuildingId == 0 || ants[ant->currUniqueId]) continue;
+                        if (ants[ant->currUniqueId]) continue;
+                        if (ant->bornBuildingId == 0) {
+                            // The snail helper is hired, not hatched.
+                            if (!dynamic_cast<baseSnailAssistantScript*>(ant)) continue;
+                            ants[ant->currUniqueId] = true;
+                            const engine::Vector3 p = ant->transform().position();
+                            emit("snail helper came at " + Format::format("{0:F1},{1:F1}", p.x, p.z));
+                            continue;
+                        }
                         ants[ant->currUniqueId] = true;
                         emit("helper ant " + std::to_string(ant->roleId()) + " hatched at " +
                              std::to_string(ant->bornBuildingId) + "/" + std::to_string(ant->bornBuildingEggIndex));
@@ -526,6 +535,7 @@ void GameTimeline::start() {
         if (const auto* text = std::any_cast<std::string>(&e)) add("toast: " + *text);
     });
     D::RegisterCommonEvent(BASE_MSG::MSG_HITED_SWAP_OUT_GROUND, [this] { add("ground switch stepped on"); });
+    D::RegisterCommonEvent(BASE_MSG::MSG_QUENE_SNAIL_OWN, [this] { add("snail hired"); });
     // A blow of the seated boss, heard before the show counts it.
     D::RegisterCommonEvent(BASE_MSG::MSG_ROLE_PLAY_ATTTACK_ANI, [this](const std::any& e) {
         const auto* who = D::payloadAs<engine::Ref<baseRoleScript>>(e);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ComponentCreations.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -63,6 +64,7 @@ std::vector<GameObject*> Host::roots() const {
 }
 
 void Host::registerComponent(Component* c) {
+    ComponentCreations::note(*c);
     components_.push_back(c);
     kinds_.added(c, casts_);
     ++treeVersion_;

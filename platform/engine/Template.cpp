@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/engine/ComponentCreations.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct Registry {
     std::map<std::string, ComponentRegistry::Factory> factories;
     std::unordered_map<std::type_index, std::string> names;
+    std::map<std::string, int> created;  // components made, by class name
 };
 Registry& registry() {
     static Registry r;
@@ -212,6 +214,22 @@ std::string ComponentRegistry::nameOf(const Component& c) {
     auto& r = registry();
     auto it = r.names.find(std::type_index(typeid(c)));
     return it == r.names.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> ComponentCreations::registeredNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, factory] : registry().factories) out.push_back(name);
+    return out;
+}
+
+int ComponentCreations::count(const std::string& name) {
+    auto it = registry().created.find(name);
+    return it == registry().created.end() ? 0 : it->second;
+}
+
+void ComponentCreations::note(const Component& c) {
+    auto& r = registry();
+    if (auto it = r.names.find(std::type_index(typeid(c))); it != r.names.end()) ++r.created[it->second];
 }
 
 GameObject* instantiate(const nlohmann::json& tmpl, GameObject* parent) { return build(tmpl, parent, nullptr); }

@@ -111,11 +111,7 @@ TEST_F(FirstFight, FromARecordWithTwoRoomsOpenTheMeatGoesToTheQueen) {
 // the super-revival offer opens (and pauses the game), and "no thanks" walks the dead ant
 // home, where it is revived with full hit points.
 TEST_F(FirstFight, OnLevelOneTheStrongBeetleBeatsTheStandingAntAndNoThanksSendsItHome) {
-    nlohmann::json record = readRecord("rooms_8001_8002.json");
-    nlohmann::json game = nlohmann::json::parse(record["mgrGame"].get<std::string>());
-    game["stage2LevelIdDict"]["1"] = 1;
-    record["mgrGame"] = game.dump();
-    playScript("main-ant-death.txt", record);
+    playScript("main-ant-death.txt", readRecord("rooms_8001_8002_level_1.json"));
     const double ready = at("map ready");
     ASSERT_GE(ready, 0) << log->dump();
     EXPECT_EQ(mgrGame::getCurrLevelId(), 1);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/MessageDialogs.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -115,3 +116,8 @@ void PanelMovieDialog::dispose() {
 void PanelMovieDialog::on_click_buttonMaskEvent() { engine::Log::info("---> on_click_buttonMaskEvent"); }
 
 void PanelMovieDialog::on_click_buttonSkip() { engine::Log::info("---> on_click_buttonSkip"); }
+
+REGISTER_PANEL(PanelExperience);
+REGISTER_PANEL(PanelGoTipDialog);
+REGISTER_PANEL(PanelItemNowEnoughDialog);
+REGISTER_PANEL(PanelMovieDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAdDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "platform/engine/Log.h"
 
@@ -41,3 +42,5 @@ void PanelAdDialog::on_click_button_no() {
     close(false);
     if (cb) cb();
 }
+
+REGISTER_PANEL(PanelAdDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAdDrive.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -78,3 +79,5 @@ void PanelAdDrive::dispose() {
     OfferDialog::dispose();
     MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_RESUME_STAGE, std::string(PAUSE_REASON));
 }
+
+REGISTER_PANEL(PanelAdDrive);

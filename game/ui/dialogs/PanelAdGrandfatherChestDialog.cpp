@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAdGrandfatherChestDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <algorithm>
 
@@ -110,3 +111,5 @@ void PanelAdGrandfatherChestDialog::on_click_buttonClose() {
     engine::Log::info("---> on_click_buttonClose");
     close(false);
 }
+
+REGISTER_PANEL(PanelAdGrandfatherChestDialog);

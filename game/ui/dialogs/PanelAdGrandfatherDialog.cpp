@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAdGrandfatherDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "platform/engine/Log.h"
@@ -25,3 +26,5 @@ void PanelAdGrandfatherDialog::on_click_buttonAd() {
     engine::Log::info("---> on_click_buttonAd");
     if (itemId != "1") watch();
 }
+
+REGISTER_PANEL(PanelAdGrandfatherDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAdMainPropertyUpDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -74,3 +75,5 @@ void PanelAdMainPropertyUpDialog::tryUpgrade() {
     MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_ROLE_AD_SUPER_UP_PROPERTY);
     close(false);
 }
+
+REGISTER_PANEL(PanelAdMainPropertyUpDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAdSkin.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -48,3 +49,5 @@ void PanelAdSkin::on_click_button_close() {
 }
 
 void PanelAdSkin::on_click_buttonNativeBannerGo() { engine::Log::info("---> on_click_buttonNativeBannerGo"); }
+
+REGISTER_PANEL(PanelAdSkin);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAddDeskTop.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "game/channel/mgrSdk.h"
 
@@ -8,3 +9,5 @@ void PanelAddDeskTop::on_click_buttonGo() {
 }
 
 void PanelAddDeskTop::on_click_buttonClose() { close(false); }
+
+REGISTER_PANEL(PanelAddDeskTop);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAgeTip.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/tez_db.h"
 #include "game/channel/mgrSdk.h"
@@ -13,3 +14,5 @@ void PanelAgeTip::onLoaded() {
 void PanelAgeTip::on_click_buttonClose() { close(false); }
 
 void PanelAgeTip::on_click_labelTip() { engine::Log::info("---> on_click_labelTip"); }
+
+REGISTER_PANEL(PanelAgeTip);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelAntSupportDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -146,3 +147,5 @@ void PanelAntSupportDialog::onOfferSuccess(const AdvUserData& data) {
     }
     doReward(*m);
 }
+
+REGISTER_PANEL(PanelAntSupportDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "game/ui/dialogs/DisposeCallbackContext.h"
 #include "platform/engine/Log.h"
@@ -28,3 +29,5 @@ void PanelDialog::on_click_button_no() {
     close(false);
     if (fn) fn();
 }
+
+REGISTER_PANEL(PanelDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelEnemyCleanDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -50,3 +51,5 @@ void PanelEnemyCleanDialog::finish() {
     MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_ALL_ENEMY_CLEAND_UI_TIP_COMPLETED);
     close(false);
 }
+
+REGISTER_PANEL(PanelEnemyCleanDialog);

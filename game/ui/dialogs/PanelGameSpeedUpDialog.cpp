@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelGameSpeedUpDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/Timer.h"
 #include "framework/core/Tools.h"
@@ -84,3 +85,5 @@ void PanelGameSpeedUpDialog::onOfferSuccess(const AdvUserData&) {
     mgrGame::gameSpeedUpOnce();
     refresh();
 }
+
+REGISTER_PANEL(PanelGameSpeedUpDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelGuide.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,3 +162,5 @@ void PanelGuide::on_click_graphClick() { engine::Log::info("---> on_click_graphC
 void PanelGuide::on_click_graphShow() { engine::Log::info("---> on_click_graphShow"); }
 void PanelGuide::on_click_graphHand() { engine::Log::info("---> on_click_graphHand"); }
 void PanelGuide::on_click_labelContent() { engine::Log::info("---> on_click_labelContent"); }
+
+REGISTER_PANEL(PanelGuide);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelHireNannyDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "platform/engine/Log.h"
@@ -21,3 +22,5 @@ void PanelHireNannyDialog::onOfferSuccess(const AdvUserData&) {
     mgrQueneDeliveryBuilding::markSnailOwned();
     close(false);
 }
+
+REGISTER_PANEL(PanelHireNannyDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelIncubatingDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "framework/core/Timer.h"
@@ -60,3 +61,5 @@ void PanelIncubatingDialog::onOfferSuccess(const AdvUserData&) {
     if (!ctx) return;
     mgrIncubateBuilding::speedUpBuildAntIndexTime(ctx->buildingId, ctx->eggIndex);
 }
+
+REGISTER_PANEL(PanelIncubatingDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelInviteReward.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <algorithm>
 #include <charconv>
@@ -52,3 +53,5 @@ void PanelInviteReward::on_click_buttonBack() {
     engine::Log::info("---> on_click_buttonBack");
     close(false);
 }
+
+REGISTER_PANEL(PanelInviteReward);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelItemGet.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "framework/core/Tools.h"
@@ -67,3 +68,5 @@ void PanelItemGet::onOfferSuccess(const AdvUserData&) {
     if (auto* b = buttonRewardAd.get()) b->setVisible(false);
     mgrGame::lastTriggerGotItemThreeRewardTime = Tools::nowSecond();
 }
+
+REGISTER_PANEL(PanelItemGet);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelLaunchRewardDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -68,3 +69,5 @@ void PanelLaunchRewardDialog::on_click_buttonBack() {
     engine::Log::info("---> on_click_buttonBack");
     close(false);
 }
+
+REGISTER_PANEL(PanelLaunchRewardDialog);

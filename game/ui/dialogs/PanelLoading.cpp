@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelLoading.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "framework/config/tez_db.h"
@@ -214,3 +215,5 @@ void PanelLoading::dispose() {
     PanelBase::dispose();
     mgrEffect::stopShineKevNode(button);
 }
+
+REGISTER_PANEL(PanelLoading);

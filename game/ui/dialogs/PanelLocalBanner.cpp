@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelLocalBanner.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -95,3 +96,5 @@ void PanelLocalBanner::on_click_buttonFull() { engine::Log::info("---> on_click_
 void PanelLocalBanner::on_click_buttonPanel() { onAdvClick(); }
 
 void PanelLocalBanner::on_click_button_close() { close(true); }
+
+REGISTER_PANEL(PanelLocalBanner);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelLocalInterstitial.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/tez_db.h"
 #include "framework/core/BASE_MSG.h"
@@ -105,3 +106,5 @@ void PanelLocalInterstitial::on_click_buttonPanel() { onAdvClick(); }
 void PanelLocalInterstitial::on_click_buttonPanelSmall() { onAdvClick(); }
 void PanelLocalInterstitial::on_click_btnClick() { onAdvClick(); }
 void PanelLocalInterstitial::on_click_button_close() { close(true); }
+
+REGISTER_PANEL(PanelLocalInterstitial);

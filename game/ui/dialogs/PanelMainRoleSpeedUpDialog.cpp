@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelMainRoleSpeedUpDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "game/state/constants/ITEM_ID.h"
 #include "game/state/mItem.h"
@@ -34,3 +35,5 @@ void PanelMainRoleSpeedUpDialog::grant() {
     if (mItem::Inst) mItem::Inst->subItem(ITEM_ID::MAIN_ROLE_AD_SPEED_UP_CD, 1, -1);
     close(false);
 }
+
+REGISTER_PANEL(PanelMainRoleSpeedUpDialog);

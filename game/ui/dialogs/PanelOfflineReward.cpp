@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelOfflineReward.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/helpers/ObjExtentions.h"
 #include "framework/core/Tools.h"
@@ -63,3 +64,5 @@ void PanelOfflineReward::on_click_button_close() {
 }
 
 void PanelOfflineReward::on_click_buttonUpTime() { engine::Log::info("---> on_click_buttonUpTime"); }
+
+REGISTER_PANEL(PanelOfflineReward);

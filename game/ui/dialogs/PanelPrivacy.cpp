@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelPrivacy.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "game/channel/MavWebRequest.h"
 #include "game/ui/dialogs/AdvanceSettingData.h"
@@ -47,3 +48,5 @@ void PanelPrivacy::on_click_buttonYes() {
     engine::Log::info("---> on_click_buttonYes");
     close(false);
 }
+
+REGISTER_PANEL(PanelPrivacy);

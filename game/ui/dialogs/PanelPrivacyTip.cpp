@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelPrivacyTip.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/tez_db.h"
 #include "framework/save/FileRecord.h"
@@ -49,3 +50,5 @@ void PanelPrivacyTip::on_click_buttonPrivacy2() {
     Director::openPanel<PanelPrivacy>(
         AdvanceSettingData{policyUrl(USER_AGREEMENT_PATH), std::string("用户协议"), std::nullopt});
 }
+
+REGISTER_PANEL(PanelPrivacyTip);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelResearchCompleteDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "framework/core/Format.h"
@@ -52,3 +53,5 @@ void PanelResearchCompleteDialog::dispose() {
     PanelBase::dispose();
     runCallback();
 }
+
+REGISTER_PANEL(PanelResearchCompleteDialog);

@@ -2,6 +2,7 @@
 // announcement of due researches, the ad points' results and the disposal; and the skins
 // tab. The other tabs are in PanelResearchDialogTabs.cpp.
 #include "game/ui/dialogs/PanelResearchDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <algorithm>
 
@@ -346,3 +347,5 @@ void PanelResearchDialog::on_click_buttonSkinMoney() {
         if (PanelResearchDialog* p = self.get()) p->refreshSkinInfo();
     }, true);
 }
+
+REGISTER_PANEL(PanelResearchDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelSetting.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <vector>
 
@@ -127,3 +128,5 @@ void PanelSetting::onClickDebugNode() {
     if (!mgrSdk::isWhiteUser) return;
     if (DebugMenuHook::openDebugMenu()) close(false);
 }
+
+REGISTER_PANEL(PanelSetting);

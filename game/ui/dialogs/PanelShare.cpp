@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelShare.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -28,3 +29,5 @@ void PanelShare::on_click_btn_share() { mgrSdk::shareVideo("", ""); }
 void PanelShare::on_click_button_play() { mgrSdk::shareVideo("", ""); }
 
 void PanelShare::on_click_button_close() { close(false); }
+
+REGISTER_PANEL(PanelShare);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelSign.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -168,3 +169,5 @@ void PanelSign::dispose() {
     if (cb) cb();
     MavEventDispatcher::DispatchEvent(BASE_MSG::MSG_PANEL_SIGN_CLOSED, std::any());
 }
+
+REGISTER_PANEL(PanelSign);

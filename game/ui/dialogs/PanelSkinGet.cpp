@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelSkinGet.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "game/ui/dialogs/SkinDisplay.h"
 #include "platform/engine/Log.h"
@@ -32,3 +33,5 @@ void PanelSkinGet::on_click_buttonReward() {
     if (info && info->cb) info->cb(1);
     close(false);
 }
+
+REGISTER_PANEL(PanelSkinGet);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelSkinNaiKe.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/config/db.h"
 #include "game/state/mgrCherryTree.h"
@@ -66,3 +67,5 @@ void PanelSkinNaiKe::onOfferSuccess(const AdvUserData&) {
     mgrGame::addAdedSkinNaikeCount();
     refresh();
 }
+
+REGISTER_PANEL(PanelSkinNaiKe);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelSuperRevivalDialog.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "game/state/constants/ITEM_ID.h"
 #include "game/state/mItem.h"
@@ -79,3 +80,5 @@ void PanelSuperRevivalDialog::dispose() {
     }
     OfferDialog::dispose();
 }
+
+REGISTER_PANEL(PanelSuperRevivalDialog);

@@ -1,4 +1,5 @@
 #include "game/ui/dialogs/PanelTryToPlay.h"
+#include "framework/view/PanelRegistry.h"
 
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/MavEventDispatcher.h"
@@ -66,3 +67,5 @@ void PanelTryToPlay::onClickItem(int32_t dataIndex) {
 }
 
 void PanelTryToPlay::on_click_button_close() { close(false); }
+
+REGISTER_PANEL(PanelTryToPlay);

@@ -1,4 +1,5 @@
 #include "game/ui/hud/PanelGame.h"
+#include "framework/view/PanelRegistry.h"
 
 #include <cstdlib>
 
@@ -311,3 +312,5 @@ void PanelGame::firstHandleOnLoaded() {
 
 // The hub, the side buttons, their clicks, the one-second refresh and the camera zoom
 // live in PanelGameHub.cpp.
+
+REGISTER_PANEL(PanelGame);

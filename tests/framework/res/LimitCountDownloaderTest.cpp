@@ -128,8 +128,13 @@ TEST_F(Downloader, ATimeOutEndsTheFileThroughTheFailurePath) {
     ResSettings::downloadTimeout = 0.5f;
     server.stall("/res/slow");
     server.reply("/res/fast", 200, "fast");
-    run({"slow", "fast"});
-    ASSERT_EQ(batchDone, 1);
+    auto* d = host->createObject("PreloadAllResource")->addComponent<LimitCountDownloader>();
+    downloader = d;
+    d->StartDownlod({"slow", "fast"}, [this] { ++batchDone; });
+    // The clocks stand still until the fast file's answer is in, however slow the machine;
+    // then only the stalled one is left to time out.
+    ASSERT_TRUE(stepUntil([&] { return server.requestCount() == 2 && net::Http::inFlight() == 1; }, 0));
+    ASSERT_TRUE(stepUntil([&] { return batchDone == 1; }, 1.0f / 60));
     EXPECT_GE(engine::Time::unscaledTime(), 0.5);
     EXPECT_TRUE(log->contains(engine::LogLevel::Error, "加载失败=slowtimeout"));
     EXPECT_EQ(text(MavSdkMiddleware::readFileByteSync("fast")), "fast");

@@ -62,21 +62,9 @@ const std::map<std::string, std::string>& unreachable() {
 // taken off.
 const std::map<std::string, std::string>& notYetReached() {
     static const std::map<std::string, std::string> list{
-        // UI items: a screen of the demo packages placing the item would build them.
-        {"CustomAdDriveTipBar", "the main screen's package placing the vehicle offer's tip bar"},
-        {"CustomAdGrandfatherTipBar", "the main screen's package placing the grandfather's tip bar"},
-        {"CustomBuildingTipBar", "the main screen's package placing the building tip bar"},
-        {"CustomFarmDiamondCollectBar", "a package placing the farm's diamond bar"},
-        {"CustomFarmPoolWaterBar", "a package placing the farm's water bar"},
-        {"CustomManagerEventTipBar", "a package placing the manager event's tip bar"},
-        {"CustomTownBuildingProgress", "a package placing the town building progress"},
-        {"CustomTownLoading", "a package placing the town loading frame"},
-        {"CustomAdNetOrderInfo", "a package placing the order card"},
-        {"CustomBuildingDropCountBar", "the main screen's package placing the drop-count bar, then the ant in a drop area"},
-        {"CustomEnergyBar", "a package placing the energy bar"},
+        // UI items: a screen of the demo packages placing the item, or a script opening their list.
         {"CustomInviteRewardItem", "a script opening the invite reward panel, whose list holds these cells"},
         {"CustomMusicSlider", "the settings package placing the music slider"},
-        {"CustomResearchNengLiPropertyItem", "a script opening the research ability cards with their property rows"},
         {"CustomTryPlayWechat", "a script opening the cross-promotion list on a channel that has one"},
         // Engine components: a template placing them.
         {"AnimPlayer", "a template with an animation player"},

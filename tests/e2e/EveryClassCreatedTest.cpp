@@ -74,7 +74,6 @@ const std::map<std::string, std::string>& notYetReached() {
         {"CustomAdNetOrderInfo", "a package placing the order card"},
         {"CustomBuildingDropCountBar", "the main screen's package placing the drop-count bar, then the ant in a drop area"},
         {"CustomEnergyBar", "a package placing the energy bar"},
-        {"CustomInviteRewardItem", "a script opening the invite reward panel, whose list holds these cells"},
         {"CustomMusicSlider", "the settings package placing the music slider"},
         {"CustomResearchNengLiPropertyItem", "a script opening the research ability cards with their property rows"},
         {"CustomTryPlayWechat", "a script opening the cross-promotion list on a channel that has one"},
@@ -88,9 +87,6 @@ const std::map<std::string, std::string>& notYetReached() {
         {"PhysicsTrigger", "a template with a physics trigger"},
         {"SpriteSheetPlayer", "a template with a sprite-sheet player"},
         // Panels a player can open.
-        {"PanelInviteReward", "a script tapping the main screen's invite button"},
-        {"PanelTryToPlay", "a script tapping the main screen's reward-jump button on a channel with a cross-promotion list"},
-        {"PanelLocalBanner", "a script on a channel whose ads fall back to the local banner"},
         {"PanelLocalInterstitial", "a script on a channel whose ads fall back to the local interstitial"},
         {"PanelAgeTip", "a script tapping the loading screen's age tip button"},
         {"PanelPrivacyTip", "a script starting on a channel that asks for the privacy consent"},

@@ -149,6 +149,7 @@ double GameBoot::play(engine::Host& host, ScriptPlayer* script, GameTimeline* ti
     });
     double end = seconds ? *seconds : script ? SCRIPT_MAP_WAIT : DEFAULT_SECONDS;
     for (;;) {
+        if (script && !clock->mapReadyAt) script->stepStart(clock->frameTime);
         if (script && clock->mapReadyAt) {
             if (!seconds) end = *clock->mapReadyAt + script->lastTime() + 1;
             script->step(clock->frameTime - *clock->mapReadyAt);

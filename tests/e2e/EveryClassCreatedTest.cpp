@@ -88,7 +88,6 @@ const std::map<std::string, std::string>& notYetReached() {
         {"SpriteSheetPlayer", "a template with a sprite-sheet player"},
         // Panels a player can open.
         {"PanelLocalInterstitial", "a script on a channel whose ads fall back to the local interstitial"},
-        {"PanelAgeTip", "a script tapping the loading screen's age tip button"},
         {"PanelPrivacyTip", "a script starting on a channel that asks for the privacy consent"},
         {"PanelPrivacy", "a script opening the privacy text from the privacy tip"},
     };

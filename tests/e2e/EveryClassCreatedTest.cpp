@@ -88,8 +88,6 @@ const std::map<std::string, std::string>& notYetReached() {
         {"SpriteSheetPlayer", "a template with a sprite-sheet player"},
         // Panels a player can open.
         {"PanelLocalInterstitial", "a script on a channel whose ads fall back to the local interstitial"},
-        {"PanelPrivacyTip", "a script starting on a channel that asks for the privacy consent"},
-        {"PanelPrivacy", "a script opening the privacy text from the privacy tip"},
     };
     return list;
 }
@@ -100,9 +98,11 @@ bool developerItem(const std::string& className) {
     return false;
 }
 
-// The runner line of a script's header: "#   colony [--record FILE] [--fresh] [--seed N] ...".
+// The runner line of a script's header: "#   colony [--record FILE] [--fresh] [--seed N]
+// [--channel FILE] ...".
 struct RunnerLine {
-    std::optional<std::string> record;  // under content/Records
+    std::optional<std::string> record;   // under content/Records
+    std::optional<std::string> channel;  // relative to the source folder
     std::optional<uint32_t> seed;
     bool found = false;
 };
@@ -120,6 +120,7 @@ RunnerLine runnerLine(const std::string& path) {
         for (size_t i = 1; i + 1 < w.size(); ++i) {
             if (w[i] == "--record") run.record = std::filesystem::path(w[i + 1]).filename().string();
             if (w[i] == "--seed") run.seed = static_cast<uint32_t>(std::stoul(w[i + 1]));
+            if (w[i] == "--channel") run.channel = w[i + 1];
         }
         break;
     }
@@ -168,7 +169,12 @@ TEST_F(EveryClassCreated, EveryScriptTogetherCreatesEveryRegisteredClass) {
         // reward and the sign-in the scripts answer are due.
         engine::WallClock::setFakeDate(2026, 3, 3, 10, 0, 0);
         if (run.seed) engine::Random::seed(*run.seed);
-        playScript(name, run.record ? std::optional<nlohmann::json>(readRecord(*run.record)) : std::nullopt);
+        std::optional<std::string> channel;
+        if (run.channel) {
+            channel = engine::Files::readText(sourceDir() + "/" + *run.channel);
+            EXPECT_TRUE(channel.has_value()) << name << ": cannot read " << *run.channel;
+        }
+        playScript(name, run.record ? std::optional<nlohmann::json>(readRecord(*run.record)) : std::nullopt, channel);
         EXPECT_GE(at("map ready"), 0) << name << " never reached the map";
         expectShown(name);
     }

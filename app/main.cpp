@@ -140,22 +140,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    std::optional<std::string> recordText;
-    if (!recordFile.empty()) {
-        recordText = engine::Files::readText(recordFile);
-        if (!recordText) {
-            std::fprintf(stderr, "colony: cannot read the save record '%s'\n", recordFile.c_str());
-            return 2;
-        }
-    }
-    std::optional<std::string> channelText;
-    if (!channelFile.empty()) {
-        channelText = engine::Files::readText(channelFile);
-        if (!channelText) {
-            std::fprintf(stderr, "colony: cannot read the channel overlay '%s'\n", channelFile.c_str());
-            return 2;
-        }
-    }
+    // The text of an optional file argument; false (with the line on stderr) when it is
+    // given but cannot be read.
+    auto readArg = [](const std::string& file, const char* what, std::optional<std::string>& text) {
+        if (file.empty()) return true;
+        text = engine::Files::readText(file);
+        if (!text) std::fprintf(stderr, "colony: cannot read the %s '%s'\n", what, file.c_str());
+        return text.has_value();
+    };
+    std::optional<std::string> recordText, channelText;
+    if (!readArg(recordFile, "save record", recordText) || !readArg(channelFile, "channel overlay", channelText))
+        return 2;
     std::error_code ec;
     if (!std::filesystem::is_directory(content, ec)) {
         std::fprintf(stderr, "colony: content folder '%s' not found\n", content.c_str());

@@ -87,7 +87,9 @@ const std::map<std::string, std::string>& notYetReached() {
         {"PhysicsTrigger", "a template with a physics trigger"},
         {"SpriteSheetPlayer", "a template with a sprite-sheet player"},
         // Panels a player can open.
-        {"PanelLocalInterstitial", "a script on a channel whose ads fall back to the local interstitial"},
+        {"PanelLocalInterstitial",
+         "a channel back end that answers an interstitial with a native ad (the demo channel answers every ad with "
+         "a plain success)"},
     };
     return list;
 }

@@ -65,15 +65,6 @@ const std::map<std::string, std::string>& notYetReached() {
     static const std::map<std::string, std::string> list{
         // UI items: a screen of the demo packages placing the item, or a script opening their list.
         {"CustomTryPlayWechat", "a script opening the cross-promotion list on a channel that has one"},
-        // Engine components: a template placing them.
-        {"AnimPlayer", "a template with an animation player"},
-        {"CapsuleCollider", "a template with a capsule collider"},
-        {"ColliderEvent", "a template with a collider event relay"},
-        {"FollowTarget", "a template with a follow-target (the camera follow dress part)"},
-        {"GShake", "a template with a shake component"},
-        {"ParticleSystemRenderer", "a template with a particle renderer"},
-        {"PhysicsTrigger", "a template with a physics trigger"},
-        {"SpriteSheetPlayer", "a template with a sprite-sheet player"},
         // Panels a player can open.
         {"PanelLocalInterstitial",
          "a channel back end that answers an interstitial with a native ad (the demo channel answers every ad with "

@@ -5,6 +5,7 @@
 #include <bit>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -16,6 +17,7 @@
 #include "game/state/mgrDiamondTree.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrGuide.h"
+#include "game/state/mgrIncubateBuilding.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/state/mgrQuest.h"
 #include "game/state/mgrResearch.h"
@@ -149,10 +151,13 @@ int32_t stackFoodId(engine::GameObject* obj) {
     return food ? food->getFoodId() : 0;
 }
 
-// An egg slot's text ("building/index") and the state it showed last.
+// An egg slot's text ("building/index"), the state it showed last, and the hole it was read
+// from and mgrIncubateBuilding::changes() then (the state is read again once either moves).
 struct EggSlot {
     std::string key;
     std::string_view state;
+    const eggDropHoleScript* readFrom = nullptr;
+    uint64_t readAt = 0;
 };
 
 // The file name of an asset key without its extension ("943_e_revive_01").
@@ -176,14 +181,15 @@ int shownChild(const engine::GameObject* holder) {
 
 // What root->getComponentsInChildren<T>() finds, from the host's lists of components by
 // class (the polls run every frame; a walk of the whole stage each time is most of a frame).
+// A view of the host's answer: walked at once, before the next question about T's.
 template <class T>
-std::vector<T*> under(engine::GameObject& root) {
-    return root.host()->componentsIn<T>(root);
+engine::Host::ComponentsView<T> under(engine::GameObject& root) {
+    return root.host()->componentsInView<T>(root);
 }
 // What root->getComponentInChildren<T>() finds, from the same lists.
 template <class T>
 T* first(engine::GameObject& root) {
-    const std::vector<T*> found = under<T>(root);
+    const auto found = under<T>(root);
     return found.empty() ? nullptr : found.front();
 }
 }  // namespace
@@ -197,9 +203,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     // The paid sum first: most rooms are not paid for, and it is the quicker look-up.
                     const bool full = row && row->costMoney > 0 && mgrBuilding::getUnlockBuildingCostedMoneyOf(key) >= row->costMoney &&
                                       !mgrBuilding::isUnlockedBuildingOf(id, key);
-                    if (full && !paid[id])
-                        emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
-                    paid[id] = full || paid[id];
+                    if (!full) continue;  // what it was stays
+                    bool& was = paid[id];
+                    if (!was) emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
+                    was = true;
                 }
             };
         },
@@ -419,9 +426,16 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
                 eggs = n;
                 for (auto* hole : under<eggDropHoleScript>(*stage)) {
-                    const std::string_view state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
                     auto [it, fresh] = slots.try_emplace({hole->buildingId(), hole->eggIndex});
                     EggSlot& slot = it->second;
+                    // The state is the building's record of the slot.
+                    const bool same = !fresh && slot.readFrom == hole && slot.readAt == mgrIncubateBuilding::changes();
+                    const std::string_view state = same                 ? slot.state
+                                                   : hole->isIncubating() ? "incubating"
+                                                   : hole->isHatched()    ? "hatched"
+                                                                          : "";
+                    slot.readFrom = hole;
+                    slot.readAt = mgrIncubateBuilding::changes();
                     if (fresh) slot.key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
                     if (!fresh && slot.state != state && !state.empty())
                         emit("egg slot " + slot.key + " " + std::string(state));
@@ -485,8 +499,17 @@ void GameTimeline::start() {
     });
     // The main quest line: the current quest's progress, its goal reached and its reward
     // claimed.
-    polls_.push_back([last = std::string()](const std::function<void(std::string)>& emit) mutable {
+    polls_.push_back([last = std::string(), lastIn = std::tuple<int32_t, int32_t, int32_t, const void*, int32_t>(),
+                      seen = false](const std::function<void(std::string)>& emit) mutable {
         if (!mgrGame::currStageBase) return;
+        // The text is made from the quest's record and its row.
+        const auto& record = mgrQuest::currSaveInfo;
+        const auto* row = mgrQuest::currQuestRow();
+        const auto in = std::make_tuple(record.questId, record.questTypeValue, record.status, static_cast<const void*>(row),
+                                        row ? row->typeValue : 0);
+        if (seen && in == lastIn) return;  // the same text as last
+        seen = true;
+        lastIn = in;
         const int32_t status = mgrQuest::getCurrQuestStatus();
         const std::string now = "quest " + std::to_string(mgrQuest::getCurrQuestId()) + " " +
                                 (status == QUEST_STATUS::rewarded ? std::string("claimed")
@@ -583,7 +606,7 @@ void GameTimeline::start() {
         if (!mgrGame::currStageBase) return;  // before the stage (and its tables) are there
         const int32_t level = mgrGame::getCurrLevelId();
         const std::string key = std::to_string(level);
-        if (!mgrGame::getLeftEnemyInfoList().empty() || cleared == key) return;
+        if (cleared == key || mgrGame::hasLeftEnemy()) return;
         if (!mgrGame::isKilledAllEnemy()) return;
         cleared = key;
         emit("level " + key + " cleared");

@@ -24,12 +24,15 @@ void mgrIncubateBuilding::onManagerStart() {
 }
 
 void mgrIncubateBuilding::resetStatics() {
+    ++changes_;
     dictBuildCompleted.clear();
     checkTimerId_.clear();
 }
 
 RecordBuildingInfo& mgrIncubateBuilding::record(const std::string& buildingId) {
-    return currSaveInfo.buildingDataDict[buildingId];
+    auto [it, made] = currSaveInfo.buildingDataDict.try_emplace(buildingId);
+    if (made) ++changes_;
+    return it->second;
 }
 
 const RecordBuildingInfo* mgrIncubateBuilding::findRecord(const std::string& buildingId) {

@@ -62,6 +62,10 @@ public:
     };
     const std::vector<Row>& rows() {
         const auto* table = db::get_building_db_map();
+        // The same loaded set: the same rows (a set's tables do not change once loaded).
+        if (table && table == table_ && db::loadedTablesSerial() == serial_) return sorted_;
+        table_ = table;
+        serial_ = db::loadedTablesSerial();
         size_t n = 0;
         bool same = table && canonical_;
         if (table)
@@ -104,6 +108,8 @@ private:
     std::vector<size_t> order_;  // for each sorted row, its place in the table
     std::vector<Row> sorted_;
     bool canonical_ = false;
+    const db_d::building_db_map* table_ = nullptr;  // the table and set the rows were read from
+    uint64_t serial_ = 0;
 };
 
 playerScript* mainAnt() {
@@ -152,7 +158,7 @@ int32_t stackFoodId(engine::GameObject* obj) {
 }
 
 // An egg slot's text ("building/index"), the state it showed last, and the hole it was read
-// from and mgrIncubateBuilding::changes() then (the state is read again once either moves).
+// from and mgrIncubateBuilding::recordChanges() then (the state is read again once either moves).
 struct EggSlot {
     std::string key;
     std::string_view state;
@@ -292,17 +298,27 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // money trees: units left and the look shown
         [] {
-            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>()](
+            // For each tree the units it showed last, and mgrDiamondTree::recordChanges() when
+            // they were read (the units are the record's).
+            struct Shown {
+                int32_t left;
+                uint64_t readAt;
+            };
+            return [last = std::map<std::pair<int32_t, int32_t>, Shown>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
+                const uint64_t now = mgrDiamondTree::recordChanges();
                 for (auto* tree : under<yaoqianshuScript>(*stage)) {
                     const std::pair<int32_t, int32_t> key{tree->getBuildingId(), tree->goldTreeIndex};
                     if (key.first == 0) continue;  // not placed in its mine yet
+                    auto found = last.find(key);
+                    if (found != last.end() && found->second.readAt == now) continue;  // the units it showed
                     const int32_t left = mgrDiamondTree::getCurrDiamondCount(key.first, key.second);
-                    auto [it, fresh] = last.try_emplace(key, left);
-                    if (!fresh && it->second == left) continue;
-                    it->second = left;
+                    auto [it, fresh] = last.try_emplace(key, Shown{left, now});
+                    it->second.readAt = now;
+                    if (!fresh && it->second.left == left) continue;
+                    it->second.left = left;
                     emit("money tree " + std::to_string(key.first) + "/" + std::to_string(key.second) + " at " +
                          place(*tree) + ": " + std::to_string(left) + " left, look " +
                          std::to_string(shownChild(tree->shapeHolderObject.get())));
@@ -429,13 +445,13 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     auto [it, fresh] = slots.try_emplace({hole->buildingId(), hole->eggIndex});
                     EggSlot& slot = it->second;
                     // The state is the building's record of the slot.
-                    const bool same = !fresh && slot.readFrom == hole && slot.readAt == mgrIncubateBuilding::changes();
+                    const bool same = !fresh && slot.readFrom == hole && slot.readAt == mgrIncubateBuilding::recordChanges();
                     const std::string_view state = same                 ? slot.state
                                                    : hole->isIncubating() ? "incubating"
                                                    : hole->isHatched()    ? "hatched"
                                                                           : "";
                     slot.readFrom = hole;
-                    slot.readAt = mgrIncubateBuilding::changes();
+                    slot.readAt = mgrIncubateBuilding::recordChanges();
                     if (fresh) slot.key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
                     if (!fresh && slot.state != state && !state.empty())
                         emit("egg slot " + slot.key + " " + std::string(state));

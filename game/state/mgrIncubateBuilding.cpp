@@ -24,14 +24,13 @@ void mgrIncubateBuilding::onManagerStart() {
 }
 
 void mgrIncubateBuilding::resetStatics() {
-    ++changes_;
     dictBuildCompleted.clear();
     checkTimerId_.clear();
 }
 
 RecordBuildingInfo& mgrIncubateBuilding::record(const std::string& buildingId) {
     auto [it, made] = currSaveInfo.buildingDataDict.try_emplace(buildingId);
-    if (made) ++changes_;
+    if (made) noteChange();  // readers make one too, and do not save it
     return it->second;
 }
 

@@ -67,20 +67,10 @@ public:
     static void afterLoadRecord() { saveRecord(); }
     static void resetStatics();
 
-    // Moves whenever the buildings' records may have changed (each change is saved, and a
-    // record made for a building counts as one): a reader that keeps what it read from them
-    // reads again only once it moved.
-    static uint64_t changes() { return changes_; }
-
 protected:
     void onManagerStart() override;
 
 private:
-    static void saveRecord() {
-        ++changes_;
-        ManagerBase::saveRecord();
-    }
-    static inline uint64_t changes_ = 0;
     static RecordBuildingInfo& record(const std::string& buildingId);
     static const RecordBuildingInfo* findRecord(const std::string& buildingId);
     static std::string indexKey(int32_t index) { return std::to_string(index); }

@@ -636,7 +636,8 @@ void GameTimeline::start() {
 }
 
 void GameTimeline::poll() {
-    for (auto& p : polls_) p([this](std::string text) { add(std::move(text)); });
+    const std::function<void(std::string)> emit = [this](std::string text) { add(std::move(text)); };
+    for (auto& p : polls_) p(emit);
 }
 
 void GameTimeline::add(std::string text) {

@@ -82,30 +82,6 @@ void Collider::keepShapeWith(const void* first, uint32_t words) {
     keeps_ = true;
 }
 
-void Collider::readShapeValues(uint32_t (&out)[kMaxShapeWords]) const {
-    // Words past the kind's own values stay 0.
-    std::memset(out, 0, sizeof out);
-    std::memcpy(out, &center, sizeof(uint32_t) * 3);
-    const char* own = reinterpret_cast<const char*>(this) + ownOffset_;
-    switch (ownWords_) {
-        case 1: std::memcpy(out + 3, own, sizeof(uint32_t)); break;
-        case 2: std::memcpy(out + 3, own, sizeof(uint32_t) * 2); break;
-        case 3: std::memcpy(out + 3, own, sizeof(uint32_t) * 3); break;
-        default: break;
-    }
-}
-
-bool Collider::sameShapeValues() const {
-    uint32_t now[kMaxShapeWords];
-    readShapeValues(now);
-    return std::memcmp(now, shapeValues_, sizeof now) == 0;
-}
-
-const WorldShape& Collider::cachedWorldShape() const {
-    if (shapeKept_ && sameShapeValues() && !transform().changedSince(shapeStamp_)) return shape_;
-    return remakeShape();
-}
-
 namespace {
 template <class T>
 bool sameBits(const T& l, const T& r) {

@@ -23,15 +23,15 @@
 // The values are compared bit for bit at each call, so a field written directly, by a
 // template or during a contact callback is seen as well as one written between frames.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
 
 namespace engine {
-
-class Transform;
 
 // A collider's volume in world space: a capsule (segment a-b swept by radius; a sphere
 // when a == b) or an oriented box.
@@ -63,7 +63,10 @@ public:
     // Made from the transform and the shape values at each call.
     virtual WorldShape worldShape() const = 0;
     // The same shape, kept from the last call while nothing it is made from changed.
-    const WorldShape& cachedWorldShape() const;
+    const WorldShape& cachedWorldShape() const {
+        const WorldShape* kept = keptShape(transform());
+        return kept ? *kept : remakeShape();
+    }
     Bounds bounds() const { return cachedWorldShape().bounds; }
     // Takes part in solid-solid contacts.
     virtual bool solidContacts() const { return true; }
@@ -90,9 +93,27 @@ protected:
 private:
     friend class Physics;
     static constexpr uint32_t kMaxShapeWords = 6;
-    // The center's and the kind's own values' bits, compared with the kept ones.
-    void readShapeValues(uint32_t (&out)[kMaxShapeWords]) const;
-    bool sameShapeValues() const;
+    // The center's and the kind's own values' bits (the words past them 0).
+    void readShapeValues(uint32_t (&out)[kMaxShapeWords]) const {
+        std::memset(out, 0, sizeof out);
+        std::memcpy(out, &center, sizeof(uint32_t) * 3);
+        const char* own = reinterpret_cast<const char*>(this) + ownOffset_;
+        switch (ownWords_) {
+            case 1: std::memcpy(out + 3, own, sizeof(uint32_t)); break;
+            case 2: std::memcpy(out + 3, own, sizeof(uint32_t) * 2); break;
+            case 3: std::memcpy(out + 3, own, sizeof(uint32_t) * 3); break;
+            default: break;
+        }
+    }
+    // The kept shape while nothing it is made from changed (t is this collider's
+    // transform), else null.
+    const WorldShape* keptShape(const Transform& t) const {
+        if (!shapeKept_) return nullptr;
+        uint32_t now[kMaxShapeWords];
+        readShapeValues(now);
+        if (std::memcmp(now, shapeValues_, sizeof now) != 0 || t.changedSince(shapeStamp_)) return nullptr;
+        return &shape_;
+    }
     const WorldShape& remakeShape() const;
 
     uint32_t contactId_ = 0;

@@ -163,21 +163,49 @@ void Physics::sweep(bool movedOnly) {
         sorted_.push_back(entries_[k]);
         sortedKeys_.push_back(keys_[k]);
     }
-
-    if (movedOnly)
-        std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
-    else
-        met_.clear();
     const Entry* e = sorted_.data();
     const float* key = sortedKeys_.data();
     const auto count = static_cast<uint32_t>(sorted_.size());
+
+    if (movedOnly) {
+        // Only the pairs of a moved entry are found again (all bounds are numbers here).
+        // From each moved entry: forward over the later ones as in the full sweep, and
+        // back over the earlier ones that are not moved (a moved one finds it going
+        // forward) while their low end is within the longest extent on the axis.
+        std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
+        // In double, where the differences of two floats are exact, with a margin: going
+        // back further only tests a few more bounds.
+        double longest = 0;
+        place_.resize(count);
+        for (uint32_t p = 0; p < count; ++p) {
+            longest = std::max(longest, static_cast<double>(axisOf(e[p].b.max, axis)) - key[p]);
+            place_[order_[p]] = p;
+        }
+        longest = longest * (1 + 1e-6) + 1e-6;
+        for (uint32_t k : moved_) {
+            const uint32_t i = place_[k];
+            const Bounds& a = e[i].b;
+            const float maxA = axisOf(a.max, axis);
+            for (uint32_t j = i + 1; j < count; ++j) {
+                if (key[j] > maxA) break;
+                if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
+            }
+            const double reach = key[i] - longest;
+            for (uint32_t j = i; j-- > 0;) {
+                if (key[j] < reach) break;
+                if (!isMoved_[order_[j]] && a.intersects(e[j].b)) met_.push_back({order_[j], order_[i], -1, -1, false});
+            }
+        }
+        swept_ = true;
+        return;
+    }
+
+    met_.clear();
     for (uint32_t i = 0; i < count; ++i) {
         const Bounds& a = e[i].b;
         const float maxA = axisOf(a.max, axis);
-        const bool movedA = movedOnly && isMoved_[order_[i]];
         for (uint32_t j = i + 1; j < count; ++j) {
             if (key[j] > maxA) break;
-            if (movedOnly && !movedA && !isMoved_[order_[j]]) continue;
             if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
         }
     }
@@ -228,9 +256,11 @@ void Physics::contactPass() {
         if (w != i) colliders_[w] = colliders_[i];
         ++w;
         if (!c->isActiveAndEnabled()) continue;
-        const WorldShape& s = c->cachedWorldShape();
+        GameObject* go = c->gameObject();
+        const WorldShape* kept = c->keptShape(go->transform());
+        const WorldShape& s = kept ? *kept : c->remakeShape();
         entries_.push_back({c, s.bounds, &s, c->contactId()});
-        const Seen now{c, c->contactId(), c->shapeBuilds_, c->gameObject()->layer(), c->isTrigger};
+        const Seen now{c, c->contactId(), c->shapeBuilds_, go->layer(), c->isTrigger};
         if (n == seen_.size()) {
             seen_.push_back(now);
             same = false;

@@ -138,6 +138,7 @@ private:
     std::vector<uint32_t> order_;
     std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
     std::vector<float> sortedKeys_;
+    std::vector<uint32_t> place_;  // of each entry in sweep order
     // The colliders of the last gather, and the pairs whose bounds met (as places in
     // entries_, with their shape test once made). While the same colliders take part with
     // the same kept shapes, the pairs are the same; a collider whose shape was made again

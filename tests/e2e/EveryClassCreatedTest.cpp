@@ -37,6 +37,7 @@ const std::map<std::string, std::string>& unreachable() {
         {"PanelMovieDialog", "the story dialog: nothing in the game opens it or fills its steps"},
         {"CustomMaskLoader", "the picture frame of the share panel, which nothing opens"},
         {"CustomScoreBar", "the number alert's item: nothing in the game calls the number alert"},
+        {"CustomMusicSlider", "the settings bind the toolkit's sliders: no screen of the game places the music slider"},
         // Base classes, registered for templates but made only as their subclasses.
         {"baseRoleScript", "the base of the ants, enemies, guards and the boss"},
         {"baseAssistantPlayerScript", "the base of the helper ants"},
@@ -62,21 +63,8 @@ const std::map<std::string, std::string>& unreachable() {
 // taken off.
 const std::map<std::string, std::string>& notYetReached() {
     static const std::map<std::string, std::string> list{
-        // UI items: a screen of the demo packages placing the item would build them.
-        {"CustomAdDriveTipBar", "the main screen's package placing the vehicle offer's tip bar"},
-        {"CustomAdGrandfatherTipBar", "the main screen's package placing the grandfather's tip bar"},
-        {"CustomBuildingTipBar", "the main screen's package placing the building tip bar"},
-        {"CustomFarmDiamondCollectBar", "a package placing the farm's diamond bar"},
-        {"CustomFarmPoolWaterBar", "a package placing the farm's water bar"},
-        {"CustomManagerEventTipBar", "a package placing the manager event's tip bar"},
-        {"CustomTownBuildingProgress", "a package placing the town building progress"},
-        {"CustomTownLoading", "a package placing the town loading frame"},
-        {"CustomAdNetOrderInfo", "a package placing the order card"},
-        {"CustomBuildingDropCountBar", "the main screen's package placing the drop-count bar, then the ant in a drop area"},
-        {"CustomEnergyBar", "a package placing the energy bar"},
+        // UI items: a screen of the demo packages placing the item, or a script opening their list.
         {"CustomInviteRewardItem", "a script opening the invite reward panel, whose list holds these cells"},
-        {"CustomMusicSlider", "the settings package placing the music slider"},
-        {"CustomResearchNengLiPropertyItem", "a script opening the research ability cards with their property rows"},
         {"CustomTryPlayWechat", "a script opening the cross-promotion list on a channel that has one"},
         // Engine components: a template placing them.
         {"AnimPlayer", "a template with an animation player"},

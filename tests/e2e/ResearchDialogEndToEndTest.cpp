@@ -150,5 +150,41 @@ TEST_F(ResearchDialogEndToEnd, TheStartButtonShowsAndStartsOnlyAnEntryThatCanRun
     EXPECT_FALSE(find(p, "cc_buttonSpeedUpResearch")->visibleOnStage()) << "nor on the skins tab";
 }
 
+// The research tab opened again while a research runs goes straight to the running page
+// (its name, time left, progress and speed-up). The selection's cell, descriptions and cost
+// time belong to the page of an entry not yet started: the running page had shown a blank
+// cell ("0/1", no icon) and a cost time of "00:00:00" beside the time left.
+TEST_F(ResearchDialogEndToEnd, ReopenedOnARunningResearchTheTabShowsOnlyTheRunningPage) {
+    useRecord("research.json");
+    bootToHud();
+    ASSERT_NE(hud(), nullptr);
+    PanelResearchDialog* p = openResearch();
+    ASSERT_NE(p, nullptr) << log->dump();
+    ASSERT_TRUE(tap(p, "cc_buttonTab3"));
+    frames(3);
+    ui::Node* cell = find(p, "cc_customResearchingItem");
+    ui::Node* costTime = find(p, "cc_labelResearchCostTime");
+    ASSERT_TRUE(cell && costTime) << dumpUi(p);
+    EXPECT_TRUE(cell->visibleOnStage() && costTime->visibleOnStage()) << "an entry not started shows both";
+    ASSERT_TRUE(tap(p, "cc_buttonResearchLvup", 3));
+    ASSERT_TRUE(mgrResearch::isResearching("1"));
+    ASSERT_TRUE(tap(p, "cc_buttonClose"));
+    ASSERT_TRUE(host->runUntil([] { return Director::findPanel<PanelResearchDialog>() == nullptr; }, 120));
+
+    p = openResearch();
+    ASSERT_NE(p, nullptr) << log->dump();
+    ASSERT_TRUE(tap(p, "cc_buttonTab3"));
+    frames(70);  // past the one-second loop's first call
+    ASSERT_EQ(p->currResearchId, "1");
+    EXPECT_EQ(p->resNode->getController("c3")->selectedIndex(), 1);
+    for (const char* shown : {"cc_labelResearchNameTip", "cc_labelResearchingLeftTime", "cc_progressResearching",
+                              "cc_buttonSpeedUpResearch"})
+        EXPECT_TRUE(find(p, shown)->visibleOnStage()) << shown << "\n" << dumpUi(p);
+    EXPECT_EQ(find(p, "cc_labelResearchNameTip")->text(), "正在研究虫肉更多");
+    for (const char* hidden : {"cc_customResearchingItem", "cc_labelResearchCostTime", "cc_labelCurrResearchDesc",
+                               "cc_labelNextResearchDesc", "cc_labelNextResearchDesc0Max", "cc_buttonResearchLvup"})
+        EXPECT_FALSE(find(p, hidden)->visibleOnStage()) << hidden << "\n" << dumpUi(p);
+}
+
 }  // namespace
 }  // namespace colony::test

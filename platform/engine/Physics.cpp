@@ -231,9 +231,10 @@ bool Physics::resweepMoved() {
         for (uint32_t k : moved_) {
             const Bounds& b = entries_[k].b;
             for (uint32_t o = 0; o < count; ++o) {
+                if (!b.intersects(entries_[o].b)) continue;
                 // A pair of two moved colliders is found from the first of them.
                 if (o == k || (isMoved_[o] && o < k)) continue;
-                if (b.intersects(entries_[o].b)) met_.push_back({std::min(k, o), std::max(k, o), -1, -1, false});
+                met_.push_back({std::min(k, o), std::max(k, o), -1, -1, false});
             }
         }
     }

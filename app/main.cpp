@@ -38,7 +38,7 @@ constexpr int kExitNotSaved = 3;
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: colony [--content DIR] [--seconds N] [--script FILE] [--seed N] [--fresh | --record FILE]\n"
-                 "              [--dump-ui] [--help]\n"
+                 "              [--channel FILE] [--dump-ui] [--help]\n"
                  "  --content DIR   content pack to load (default: content)\n"
                  "  --seconds N     seconds of frame time to run, 0 to 86400 (default: 10; with a script,\n"
                  "                  until 1 s after its last line)\n"
@@ -46,6 +46,7 @@ void usage(FILE* out) {
                  "  --seed N        seeds the random generator\n"
                  "  --fresh         starts from an empty save record\n"
                  "  --record FILE   starts from a copy of a prepared save record\n"
+                 "  --channel FILE  merges a JSON object into the content's channel configuration for this run\n"
                  "  --dump-ui       prints the UI tree at the end of the run\n");
 }
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     std::string content = "content";
     double seconds = 10;
     bool secondsGiven = false;
-    std::string scriptFile, recordFile;
+    std::string scriptFile, recordFile, channelFile;
     std::optional<uint32_t> seed;
     bool fresh = false;
     bool dumpUi = false;
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
             usage(stdout);
             return 0;
         }
-        if ((a == "--content" || a == "--seconds" || a == "--script" || a == "--seed" || a == "--record") &&
+        if ((a == "--content" || a == "--seconds" || a == "--script" || a == "--seed" || a == "--record" ||
+             a == "--channel") &&
             i + 1 >= argc) {
             std::fprintf(stderr, "colony: %s needs a value\n", a.c_str());
             return 2;
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
             scriptFile = argv[++i];
         } else if (a == "--record") {
             recordFile = argv[++i];
+        } else if (a == "--channel") {
+            channelFile = argv[++i];
         } else if (a == "--fresh") {
             fresh = true;
         } else if (a == "--dump-ui") {
@@ -136,14 +140,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    std::optional<std::string> recordText;
-    if (!recordFile.empty()) {
-        recordText = engine::Files::readText(recordFile);
-        if (!recordText) {
-            std::fprintf(stderr, "colony: cannot read the save record '%s'\n", recordFile.c_str());
-            return 2;
-        }
-    }
+    // The text of an optional file argument; false (with the line on stderr) when it is
+    // given but cannot be read.
+    auto readArg = [](const std::string& file, const char* what, std::optional<std::string>& text) {
+        if (file.empty()) return true;
+        text = engine::Files::readText(file);
+        if (!text) std::fprintf(stderr, "colony: cannot read the %s '%s'\n", what, file.c_str());
+        return text.has_value();
+    };
+    std::optional<std::string> recordText, channelText;
+    if (!readArg(recordFile, "save record", recordText) || !readArg(channelFile, "channel overlay", channelText))
+        return 2;
     std::error_code ec;
     if (!std::filesystem::is_directory(content, ec)) {
         std::fprintf(stderr, "colony: content folder '%s' not found\n", content.c_str());
@@ -175,6 +182,10 @@ int main(int argc, char** argv) {
     // The chosen record is on the disk before anything else runs, so that a run stopped
     // early leaves it for the next start.
     if (fresh || recordText) GameBoot::useRecord(recordText);
+    if (channelText && !GameBoot::useChannel(*channelText, &error)) {
+        std::fprintf(stderr, "colony: %s: %s\n", channelFile.c_str(), error.c_str());
+        return 2;
+    }
     if (!GameBoot::pack(&error)) {
         std::fprintf(stderr, "colony: %s\n", error.c_str());
         return 2;

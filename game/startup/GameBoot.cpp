@@ -129,6 +129,22 @@ void GameBoot::useRecord(const std::optional<std::string>& recordText) {
         engine::Preferences::deleteKey(FileRecord::RECORD_FILE_NAME);
 }
 
+bool GameBoot::useChannel(const std::string& overlayText, std::string* error) {
+    nlohmann::json overlay = nlohmann::json::parse(overlayText, nullptr, false);
+    if (overlay.is_discarded() || !overlay.is_object()) {
+        if (error) *error = "the channel overlay is not a JSON object";
+        return false;
+    }
+    const auto text = engine::Files::readText(engine::Files::join(engine::Application::dataPath(), CHANNEL_CONFIG));
+    nlohmann::json config = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
+    if (!config.is_object()) config = nlohmann::json::object();
+    config.merge_patch(overlay);
+    // The SDK reads its configuration as the built-in resource "cConfig".
+    const std::string name = std::filesystem::path(CHANNEL_CONFIG).stem().string();
+    engine::Resources::add(name, std::make_shared<engine::TextAsset>(name, config.dump()));
+    return true;
+}
+
 void GameBoot::startFrameClock() {
     const int64_t now = engine::WallClock::nowTicks();
     engine::WallClock::setFake(now - now % engine::WallClock::kTicksPerSecond);
@@ -149,6 +165,7 @@ double GameBoot::play(engine::Host& host, ScriptPlayer* script, GameTimeline* ti
     });
     double end = seconds ? *seconds : script ? SCRIPT_MAP_WAIT : DEFAULT_SECONDS;
     for (;;) {
+        if (script && !clock->mapReadyAt) script->stepStart(clock->frameTime);
         if (script && clock->mapReadyAt) {
             if (!seconds) end = *clock->mapReadyAt + script->lastTime() + 1;
             script->step(clock->frameTime - *clock->mapReadyAt);

@@ -46,6 +46,12 @@ public:
     // The save record the next boot starts from (after useFolders): none (a fresh player)
     // when recordText is nullopt, else that record text; on the disk when this returns.
     static void useRecord(const std::optional<std::string>& recordText);
+    // Lays overlayText (a JSON object, merged as a JSON merge patch: nested objects key by
+    // key) over the content's channel configuration for the next boot (after useFolders),
+    // so that a run can start on a
+    // channel that differs from the content's own (a privacy prompt, start by touch).
+    // False (with *error) when the text is no JSON object.
+    static bool useChannel(const std::string& overlayText, std::string* error);
     // The runner's local clock: the system time (whole seconds, so that runs of the same
     // seed and script match) moving with the frames from here on.
     static void startFrameClock();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/state/mgrQuest.h"
 #include "game/state/mgrResearch.h"
+#include "game/state/mgrSound.h"
 #include "game/ui/hud/CustomNumberScript.h"
 #include "game/world/actors/AssistantRecruitScripts.h"
 #include "game/world/actors/DressParts.h"
@@ -234,6 +236,21 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 const int64_t n = mItem::Inst->getItemCountIgnoreAdapt("1");
                 if (last >= 0 && n != last) emit("diamonds " + std::to_string(last) + " -> " + std::to_string(n));
                 last = n;
+            };
+        },
+        // the music and sound volumes the player set
+        [] {
+            return [last = std::array<float, 2>{-1, -1}](const std::function<void(std::string)>& emit) mutable {
+                if (!mgrSound::musicAudioSource || !mgrSound::soundAudioSource) return;
+                const std::array<float, 2> now{mgrSound::musicVolume(), mgrSound::soundVolume()};
+                const char* names[] = {"music volume ", "sound volume "};
+                for (size_t i = 0; i < now.size(); ++i) {
+                    if (last[i] < 0 || now[i] == last[i]) continue;
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(now[i]));
+                    emit(names[i] + std::string(text));
+                }
+                last = now;
             };
         },
         // the queen's level and meat

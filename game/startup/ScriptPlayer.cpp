@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "framework/view/Director.h"
 #include "framework/view/PanelBase.h"
@@ -180,7 +181,12 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& fileName, s
         if (w.empty()) continue;
         Line line;
         line.lineNo = lineNo;
-        if (std::string why = parseNumber(w[0], &line.t); !why.empty()) return fail(why);
+        static constexpr std::string_view kStart = "start+";
+        line.atStart = w[0].rfind(kStart, 0) == 0;
+        if (std::string why = parseNumber(line.atStart ? w[0].substr(kStart.size()) : w[0], &line.t); !why.empty())
+            return fail(why);
+        if (line.atStart && !lines_.empty() && !lines_.back().atStart)
+            return fail("\"start+\" lines come before the others");
         if (w.size() < 2) return fail("an action is missing");
         line.action = w[1];
         line.args.assign(w.begin() + 2, w.end());
@@ -192,7 +198,8 @@ bool ScriptPlayer::parse(const std::string& text, const std::string& fileName, s
                         (a.maxArgs != a.minArgs ? " to " + std::to_string(a.maxArgs) : std::string()) + " argument(s)");
         if (a.check)
             if (std::string why = a.check(line.args); !why.empty()) return fail(why);
-        if (!lines_.empty() && line.t < lines_.back().t) return fail("lines must be in time order");
+        if (!lines_.empty() && lines_.back().atStart == line.atStart && line.t < lines_.back().t)
+            return fail("lines must be in time order");
         lines_.push_back(std::move(line));
     }
     return true;
@@ -237,8 +244,22 @@ void ScriptPlayer::steerWalk() {
     holdStick(angle);
 }
 
+void ScriptPlayer::stepStart(double t) {
+    if (!output) output = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
+    now = t;
+    while (next_ < lines_.size() && lines_[next_].atStart && lines_[next_].t <= t) {
+        const Line& line = lines_[next_++];
+        actions().at(line.action).run(*this, line);
+    }
+}
+
 void ScriptPlayer::step(double t) {
     if (!output) output = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
+    // "start+" lines the map ready overtook play first.
+    while (next_ < lines_.size() && lines_[next_].atStart) {
+        const Line& line = lines_[next_++];
+        actions().at(line.action).run(*this, line);
+    }
     now = t;
     const bool nextDue = next_ < lines_.size() && lines_[next_].t <= t;
     if (held_ && dragEnd >= 0 && (t >= dragEnd || nextDue)) {

@@ -1,7 +1,9 @@
 #pragma once
 // Plays an input script on the running game, so the runner and tests/e2e play the same
 // files. A line per action, "<t> <action> [args]", t in seconds of frame time after the
-// map is ready, lines in time order; "#" starts a comment. Actions:
+// map is ready, lines in time order; "#" starts a comment. A time "start+<t>" plays its
+// line t seconds of frame time after the run's start, before the map is ready (the
+// loading panel, a prompt at start); such lines come before the others. Actions:
 //   touch                  taps the HUD stick (the player's first touch)
 //   drag <angle> <seconds> holds the HUD stick at full offset (0 up, 90 right)
 //   walk <x> <z>           steers the main ant until it is within 0.2 of (x, z) or the
@@ -27,6 +29,7 @@ class ScriptPlayer {
 public:
     struct Line {
         double t = 0;
+        bool atStart = false;  // t counts from the run's start, not from the map ready
         std::string action;
         std::vector<std::string> args;
         int lineNo = 0;
@@ -46,9 +49,12 @@ public:
     // Plays the lines due at t (seconds of frame time after the map is ready) and steers
     // a running walk or drag; call once before each frame.
     void step(double t);
+    // Plays the "start+" lines due at t (seconds of frame time after the run's start);
+    // call once before each frame until the map is ready.
+    void stepStart(double t);
     bool finished() const { return next_ >= lines_.size() && !held_; }
-    // Time of the last line (0 without lines).
-    double lastTime() const { return lines_.empty() ? 0 : lines_.back().t; }
+    // Time of the last line after the map ready (0 without one).
+    double lastTime() const { return lines_.empty() || lines_.back().atStart ? 0 : lines_.back().t; }
     const std::vector<Line>& lines() const { return lines_; }
 
     // Where "dump" (and anything else the actions print) goes; stdout by default.

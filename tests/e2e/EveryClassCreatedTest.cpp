@@ -64,25 +64,11 @@ const std::map<std::string, std::string>& unreachable() {
 const std::map<std::string, std::string>& notYetReached() {
     static const std::map<std::string, std::string> list{
         // UI items: a screen of the demo packages placing the item, or a script opening their list.
-        {"CustomInviteRewardItem", "a script opening the invite reward panel, whose list holds these cells"},
         {"CustomTryPlayWechat", "a script opening the cross-promotion list on a channel that has one"},
-        // Engine components: a template placing them.
-        {"AnimPlayer", "a template with an animation player"},
-        {"CapsuleCollider", "a template with a capsule collider"},
-        {"ColliderEvent", "a template with a collider event relay"},
-        {"FollowTarget", "a template with a follow-target (the camera follow dress part)"},
-        {"GShake", "a template with a shake component"},
-        {"ParticleSystemRenderer", "a template with a particle renderer"},
-        {"PhysicsTrigger", "a template with a physics trigger"},
-        {"SpriteSheetPlayer", "a template with a sprite-sheet player"},
         // Panels a player can open.
-        {"PanelInviteReward", "a script tapping the main screen's invite button"},
-        {"PanelTryToPlay", "a script tapping the main screen's reward-jump button on a channel with a cross-promotion list"},
-        {"PanelLocalBanner", "a script on a channel whose ads fall back to the local banner"},
-        {"PanelLocalInterstitial", "a script on a channel whose ads fall back to the local interstitial"},
-        {"PanelAgeTip", "a script tapping the loading screen's age tip button"},
-        {"PanelPrivacyTip", "a script starting on a channel that asks for the privacy consent"},
-        {"PanelPrivacy", "a script opening the privacy text from the privacy tip"},
+        {"PanelLocalInterstitial",
+         "a channel back end that answers an interstitial with a native ad (the demo channel answers every ad with "
+         "a plain success)"},
     };
     return list;
 }
@@ -93,9 +79,11 @@ bool developerItem(const std::string& className) {
     return false;
 }
 
-// The runner line of a script's header: "#   colony [--record FILE] [--fresh] [--seed N] ...".
+// The runner line of a script's header: "#   colony [--record FILE] [--fresh] [--seed N]
+// [--channel FILE] ...".
 struct RunnerLine {
-    std::optional<std::string> record;  // under content/Records
+    std::optional<std::string> record;   // under content/Records
+    std::optional<std::string> channel;  // relative to the source folder
     std::optional<uint32_t> seed;
     bool found = false;
 };
@@ -113,6 +101,7 @@ RunnerLine runnerLine(const std::string& path) {
         for (size_t i = 1; i + 1 < w.size(); ++i) {
             if (w[i] == "--record") run.record = std::filesystem::path(w[i + 1]).filename().string();
             if (w[i] == "--seed") run.seed = static_cast<uint32_t>(std::stoul(w[i + 1]));
+            if (w[i] == "--channel") run.channel = w[i + 1];
         }
         break;
     }
@@ -161,7 +150,12 @@ TEST_F(EveryClassCreated, EveryScriptTogetherCreatesEveryRegisteredClass) {
         // reward and the sign-in the scripts answer are due.
         engine::WallClock::setFakeDate(2026, 3, 3, 10, 0, 0);
         if (run.seed) engine::Random::seed(*run.seed);
-        playScript(name, run.record ? std::optional<nlohmann::json>(readRecord(*run.record)) : std::nullopt);
+        std::optional<std::string> channel;
+        if (run.channel) {
+            channel = engine::Files::readText(sourceDir() + "/" + *run.channel);
+            EXPECT_TRUE(channel.has_value()) << name << ": cannot read " << *run.channel;
+        }
+        playScript(name, run.record ? std::optional<nlohmann::json>(readRecord(*run.record)) : std::nullopt, channel);
         EXPECT_GE(at("map ready"), 0) << name << " never reached the map";
         expectShown(name);
     }

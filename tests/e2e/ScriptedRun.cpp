@@ -22,11 +22,15 @@ nlohmann::json ScriptedRun::readRecord(const std::string& name) {
     return text ? nlohmann::json::parse(*text) : nlohmann::json();
 }
 
-double ScriptedRun::playScript(const std::string& name, const std::optional<nlohmann::json>& record) {
+double ScriptedRun::playScript(const std::string& name, const std::optional<nlohmann::json>& record,
+                               const std::optional<std::string>& channel) {
     std::string error;
     EXPECT_TRUE(script.load(sourceDir() + "/content/scripts/" + name, &error)) << error;
     EXPECT_TRUE(GameBoot::prepare(sourceDir() + "/content", persistentDir + "/run", &error)) << error;
     GameBoot::useRecord(record ? std::optional<std::string>(record->dump()) : std::nullopt);
+    if (channel) {
+        EXPECT_TRUE(GameBoot::useChannel(*channel, &error)) << error;
+    }
     EXPECT_TRUE(GameBoot::boot(&error)) << error;
     if (!error.empty()) return 0;
     timeline.start();

@@ -18,7 +18,9 @@ protected:
     void TearDown() override;
     // Boots (from the record when one is given) and plays content/scripts/<name> to its
     // end; the frame time the run took.
-    double playScript(const std::string& name, const std::optional<nlohmann::json>& record = std::nullopt);
+    // channel: a channel overlay (GameBoot::useChannel) for this run.
+    double playScript(const std::string& name, const std::optional<nlohmann::json>& record = std::nullopt,
+                      const std::optional<std::string>& channel = std::nullopt);
     // content/Records/<name>.
     static nlohmann::json readRecord(const std::string& name);
 

@@ -154,5 +154,21 @@ TEST_F(Startup, ThePrivacyPromptOpensAndLoadingFinishesUnderneath) {
     EXPECT_NE(channel->files[FileRecord::RECORD_FILE_NAME].find("\"bAgree\":\"1\""), std::string::npos);
 }
 
+// A run's channel overlay is merged into the content's channel configuration key by key:
+// its remote-configuration default turns the consent prompt on while the content's other
+// defaults (the invite reward) stay; a text that is no JSON object is refused.
+TEST_F(Startup, AChannelOverlayIsMergedIntoTheContentsChannelConfiguration) {
+    std::string error;
+    ASSERT_TRUE(GameBoot::prepare(sourceDir() + "/content", workDir, &error)) << error;
+    EXPECT_FALSE(GameBoot::useChannel("[1]", &error));
+    EXPECT_EQ(error, "the channel overlay is not a JSON object");
+    ASSERT_TRUE(GameBoot::useChannel(R"({"t_sdk_tez_default_tez": {"b_auto_alert_advanced_setting": "1"}})", &error));
+    ASSERT_TRUE(GameBoot::boot(&error)) << error;
+    ASSERT_TRUE(untilHandover());
+    EXPECT_GE(orderIndex("privacy:prompt"), 0);
+    EXPECT_TRUE(Director::findPanel<PanelPrivacyTip>());
+    EXPECT_EQ(db::tez_db::b_invaite_reward, 1);
+}
+
 }  // namespace
 }  // namespace colony::test

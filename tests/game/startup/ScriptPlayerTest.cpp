@@ -37,6 +37,9 @@ TEST(ScriptPlayer, ABadLineIsRefusedWithFileLineAndReason) {
         {"0 key NoSuchKey", "s.txt:1: unknown key 'NoSuchKey'"},
         {"0 tap", "s.txt:1: tap takes 1 argument(s)"},
         {"2 touch\n1 release", "s.txt:2: lines must be in time order"},
+        {"start+2 touch\nstart+1 release", "s.txt:2: lines must be in time order"},
+        {"0 touch\nstart+1 release", "s.txt:2: \"start+\" lines come before the others"},
+        {"start+x touch", "s.txt:1: 'x' is not a time"},
     };
     for (const auto& c : cases) {
         ScriptPlayer p;
@@ -49,4 +52,40 @@ TEST(ScriptPlayer, ABadLineIsRefusedWithFileLineAndReason) {
     std::string error;
     EXPECT_FALSE(p.load("/no/such/script.txt", &error));
     EXPECT_EQ(error, "/no/such/script.txt: cannot read the script");
+}
+
+// "start+" lines play before the map is ready, on the run's own clock; the map's lines wait
+// for step(). A start line the map ready overtook plays at the first step.
+TEST(ScriptPlayer, StartLinesPlayBeforeTheMapOnTheRunsClock) {
+    std::vector<int> played;  // line numbers, in the order they ran
+    ScriptPlayer::actions()["note"] = {0, 0, nullptr,
+                                       [&played](ScriptPlayer&, const ScriptPlayer::Line& l) { played.push_back(l.lineNo); }};
+    ScriptPlayer p;
+    std::string error;
+    const bool parsed = p.parse("start+0.5 note\nstart+3 note\n0 note\n1 note\n", "s.txt", &error);
+    EXPECT_TRUE(parsed) << error;
+    if (parsed) {
+        EXPECT_TRUE(p.lines()[1].atStart);
+        EXPECT_FALSE(p.lines()[2].atStart);
+        EXPECT_DOUBLE_EQ(p.lines()[1].t, 3);
+        EXPECT_DOUBLE_EQ(p.lastTime(), 1);  // the end counts from the map ready
+
+        p.stepStart(0.4);
+        EXPECT_TRUE(played.empty());
+        p.stepStart(2);
+        EXPECT_EQ(played, (std::vector<int>{1}));
+        p.stepStart(10);  // a map line never plays before the map is ready
+        EXPECT_EQ(played, (std::vector<int>{1, 2}));
+        p.step(0);
+        EXPECT_EQ(played, (std::vector<int>{1, 2, 3}));
+
+        ScriptPlayer late;  // the map ready came before start+3
+        played.clear();
+        ASSERT_TRUE(late.parse("start+0.5 note\nstart+3 note\n0 note\n", "s.txt", &error));
+        late.stepStart(1);
+        late.step(0);
+        EXPECT_EQ(played, (std::vector<int>{1, 2, 3}));
+        EXPECT_TRUE(late.finished());
+    }
+    ScriptPlayer::actions().erase("note");
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
@@ -19,6 +20,7 @@
 #include "game/state/mgrDiamondTree.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrGuide.h"
+#include "game/state/mgrIncubateBuilding.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/state/mgrQuest.h"
 #include "game/state/mgrResearch.h"
@@ -64,6 +66,10 @@ public:
     };
     const std::vector<Row>& rows() {
         const auto* table = db::get_building_db_map();
+        // The same loaded set: the same rows (a set's tables do not change once loaded).
+        if (table && table == table_ && db::loadedTablesSerial() == serial_) return sorted_;
+        table_ = table;
+        serial_ = db::loadedTablesSerial();
         size_t n = 0;
         bool same = table && canonical_;
         if (table)
@@ -106,6 +112,8 @@ private:
     std::vector<size_t> order_;  // for each sorted row, its place in the table
     std::vector<Row> sorted_;
     bool canonical_ = false;
+    const db_d::building_db_map* table_ = nullptr;  // the table and set the rows were read from
+    uint64_t serial_ = 0;
 };
 
 playerScript* mainAnt() {
@@ -153,10 +161,13 @@ int32_t stackFoodId(engine::GameObject* obj) {
     return food ? food->getFoodId() : 0;
 }
 
-// An egg slot's text ("building/index") and the state it showed last.
+// An egg slot's text ("building/index"), the state it showed last, and the hole it was read
+// from and mgrIncubateBuilding::recordChanges() then (the state is read again once either moves).
 struct EggSlot {
     std::string key;
     std::string_view state;
+    const eggDropHoleScript* readFrom = nullptr;
+    uint64_t readAt = 0;
 };
 
 // The file name of an asset key without its extension ("943_e_revive_01").
@@ -180,14 +191,15 @@ int shownChild(const engine::GameObject* holder) {
 
 // What root->getComponentsInChildren<T>() finds, from the host's lists of components by
 // class (the polls run every frame; a walk of the whole stage each time is most of a frame).
+// A view of the host's answer: walked at once, before the next question about T's.
 template <class T>
-std::vector<T*> under(engine::GameObject& root) {
-    return root.host()->componentsIn<T>(root);
+engine::Host::ComponentsView<T> under(engine::GameObject& root) {
+    return root.host()->componentsInView<T>(root);
 }
 // What root->getComponentInChildren<T>() finds, from the same lists.
 template <class T>
 T* first(engine::GameObject& root) {
-    const std::vector<T*> found = under<T>(root);
+    const auto found = under<T>(root);
     return found.empty() ? nullptr : found.front();
 }
 }  // namespace
@@ -201,9 +213,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     // The paid sum first: most rooms are not paid for, and it is the quicker look-up.
                     const bool full = row && row->costMoney > 0 && mgrBuilding::getUnlockBuildingCostedMoneyOf(key) >= row->costMoney &&
                                       !mgrBuilding::isUnlockedBuildingOf(id, key);
-                    if (full && !paid[id])
-                        emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
-                    paid[id] = full || paid[id];
+                    if (!full) continue;  // what it was stays
+                    bool& was = paid[id];
+                    if (!was) emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
+                    was = true;
                 }
             };
         },
@@ -322,17 +335,27 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // money trees: units left and the look shown
         [] {
-            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>()](
+            // For each tree the units it showed last, and mgrDiamondTree::recordChanges() when
+            // they were read (the units are the record's).
+            struct Shown {
+                int32_t left;
+                uint64_t readAt;
+            };
+            return [last = std::map<std::pair<int32_t, int32_t>, Shown>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
+                const uint64_t now = mgrDiamondTree::recordChanges();
                 for (auto* tree : under<yaoqianshuScript>(*stage)) {
                     const std::pair<int32_t, int32_t> key{tree->getBuildingId(), tree->goldTreeIndex};
                     if (key.first == 0) continue;  // not placed in its mine yet
+                    auto found = last.find(key);
+                    if (found != last.end() && found->second.readAt == now) continue;  // the units it showed
                     const int32_t left = mgrDiamondTree::getCurrDiamondCount(key.first, key.second);
-                    auto [it, fresh] = last.try_emplace(key, left);
-                    if (!fresh && it->second == left) continue;
-                    it->second = left;
+                    auto [it, fresh] = last.try_emplace(key, Shown{left, now});
+                    it->second.readAt = now;
+                    if (!fresh && it->second.left == left) continue;
+                    it->second.left = left;
                     emit("money tree " + std::to_string(key.first) + "/" + std::to_string(key.second) + " at " +
                          place(*tree) + ": " + std::to_string(left) + " left, look " +
                          std::to_string(shownChild(tree->shapeHolderObject.get())));
@@ -456,9 +479,16 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
                 eggs = n;
                 for (auto* hole : under<eggDropHoleScript>(*stage)) {
-                    const std::string_view state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
                     auto [it, fresh] = slots.try_emplace({hole->buildingId(), hole->eggIndex});
                     EggSlot& slot = it->second;
+                    // The state is the building's record of the slot.
+                    const bool same = !fresh && slot.readFrom == hole && slot.readAt == mgrIncubateBuilding::recordChanges();
+                    const std::string_view state = same                 ? slot.state
+                                                   : hole->isIncubating() ? "incubating"
+                                                   : hole->isHatched()    ? "hatched"
+                                                                          : "";
+                    slot.readFrom = hole;
+                    slot.readAt = mgrIncubateBuilding::recordChanges();
                     if (fresh) slot.key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
                     if (!fresh && slot.state != state && !state.empty())
                         emit("egg slot " + slot.key + " " + std::string(state));
@@ -522,8 +552,17 @@ void GameTimeline::start() {
     });
     // The main quest line: the current quest's progress, its goal reached and its reward
     // claimed.
-    polls_.push_back([last = std::string()](const std::function<void(std::string)>& emit) mutable {
+    polls_.push_back([last = std::string(), lastIn = std::tuple<int32_t, int32_t, int32_t, const void*, int32_t>(),
+                      seen = false](const std::function<void(std::string)>& emit) mutable {
         if (!mgrGame::currStageBase) return;
+        // The text is made from the quest's record and its row.
+        const auto& record = mgrQuest::currSaveInfo;
+        const auto* row = mgrQuest::currQuestRow();
+        const auto in = std::make_tuple(record.questId, record.questTypeValue, record.status, static_cast<const void*>(row),
+                                        row ? row->typeValue : 0);
+        if (seen && in == lastIn) return;  // the same text as last
+        seen = true;
+        lastIn = in;
         const int32_t status = mgrQuest::getCurrQuestStatus();
         const std::string now = "quest " + std::to_string(mgrQuest::getCurrQuestId()) + " " +
                                 (status == QUEST_STATUS::rewarded ? std::string("claimed")
@@ -630,7 +669,7 @@ void GameTimeline::start() {
         if (!mgrGame::currStageBase) return;  // before the stage (and its tables) are there
         const int32_t level = mgrGame::getCurrLevelId();
         const std::string key = std::to_string(level);
-        if (!mgrGame::getLeftEnemyInfoList().empty() || cleared == key) return;
+        if (cleared == key || mgrGame::hasLeftEnemy()) return;
         if (!mgrGame::isKilledAllEnemy()) return;
         cleared = key;
         emit("level " + key + " cleared");
@@ -644,7 +683,8 @@ void GameTimeline::start() {
 }
 
 void GameTimeline::poll() {
-    for (auto& p : polls_) p([this](std::string text) { add(std::move(text)); });
+    const std::function<void(std::string)> emit = [this](std::string text) { add(std::move(text)); };
+    for (auto& p : polls_) p(emit);
 }
 
 void GameTimeline::add(std::string text) {

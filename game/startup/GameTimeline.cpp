@@ -12,6 +12,8 @@
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "game/channel/AdvUserData.h"
+#include "game/channel/mgrVideoRecorder.h"
 #include "game/state/constants/QUEST_STATUS.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrBuilding.h"
@@ -263,6 +265,24 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(now[i]));
                     emit(names[i] + std::string(text));
                 }
+                last = now;
+            };
+        },
+        // the player's vibration and screen-recording settings and the recording's state
+        [] {
+            return [last = std::array<int, 3>{-1, -1, -1}](const std::function<void(std::string)>& emit) mutable {
+                if (!mgrGame::currStageBase) return;
+                using S = mgrVideoRecorder::RECORD_STATUS;
+                const S status = mgrVideoRecorder::recordStatus;
+                const std::array<int, 3> now{mgrGame::getVibrateEnable() ? 1 : 0,
+                                             mgrVideoRecorder::getUserOpenVideoRecord() ? 1 : 0,
+                                             static_cast<int>(status)};
+                if (last[0] >= 0 && now[0] != last[0]) emit(now[0] ? "vibration on" : "vibration off");
+                if (last[1] >= 0 && now[1] != last[1]) emit(now[1] ? "screen recording on" : "screen recording off");
+                if (last[2] >= 0 && now[2] != last[2])
+                    emit(status == S::RECORDING       ? "recording started"
+                         : status == S::RECORD_FINISH ? "recording finished"
+                                                      : "recording ready");
                 last = now;
             };
         },
@@ -590,6 +610,16 @@ void GameTimeline::start() {
     D::RegisterCommonEvent(BASE_MSG::UI_SHOW_TIP, [this](const std::any& e) {
         if (const auto* text = std::any_cast<std::string>(&e)) add("toast: " + *text);
     });
+    D::RegisterCommonEvent("ADV_SHOW_SUC", [this](const std::any& e) {
+        if (const auto* data = std::any_cast<AdvUserData>(&e)) add("ad shown: " + data->advName.value_or(""));
+    });
+    const std::pair<const char*, const char*> answers[] = {
+        {BASE_MSG::SDK_SHARE_SUC, "share answered"},
+        {BASE_MSG::SDK_SHARE_FAIL, "share refused"},
+        {BASE_MSG::SDK_VIDEO_SHARE_SUC, "video share answered"},
+        {BASE_MSG::SDK_VIDEO_SHARE_FAIL, "video share refused"},
+    };
+    for (const auto& [id, text] : answers) D::RegisterCommonEvent(id, [this, text = std::string(text)] { add(text); });
     D::RegisterCommonEvent(BASE_MSG::MSG_HITED_SWAP_OUT_GROUND, [this] { add("ground switch stepped on"); });
     D::RegisterCommonEvent(BASE_MSG::MSG_QUENE_SNAIL_OWN, [this] { add("snail hired"); });
     // A blow of the seated boss, heard before the show counts it.

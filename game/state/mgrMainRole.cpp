@@ -27,6 +27,15 @@ struct Groups {
     bool built = false;
     std::map<int32_t, std::vector<const mgrMainRole::RoleRow*>> roles;
     std::map<std::string, std::vector<const mgrMainRole::PropertyRow*>> properties;
+    // Rows already found by getCurrRoleTypeLevelData, by what the search depends on:
+    // the role type, the role id it had to match (0 when none) and the level.
+    struct FoundRow {
+        int32_t roleType;
+        int32_t roleId;
+        int32_t level;
+        const mgrMainRole::RoleRow* row;
+    };
+    std::vector<FoundRow> foundRows;
 };
 
 Groups& groups() {
@@ -141,12 +150,22 @@ void mgrMainRole::setRoleTypeLevel(int32_t roleType, int32_t level) {
 const mgrMainRole::RoleRow* mgrMainRole::getCurrRoleTypeLevelData(int32_t roleType, int32_t roleId) {
     const int32_t level = getRoleTypeLevel(roleType);
     const bool matchRole = roleId != 0 && (roleType == 5 || roleType == 7);
+    const int32_t matchedId = matchRole ? roleId : 0;
+    ensureGrouped();
+    auto& found = groups().foundRows;
+    for (const auto& f : found)
+        if (f.roleType == roleType && f.roleId == matchedId && f.level == level) return f.row;
     const std::string roleIdText = std::to_string(roleId);
     const RoleRow* r = rowAtLevel(roleRows(roleType), level, [&](const RoleRow& row) {
         return !matchRole || (row.roleId && *row.roleId == roleIdText);
     });
-    if (!r) ManagerLog::missingRow(kRoleTable, levelKey("roleType", std::to_string(roleType), level) +
-                                                   (matchRole ? " roleId " + roleIdText : ""));
+    if (!r) {
+        // Not kept: every search for a missing row goes to the log.
+        ManagerLog::missingRow(kRoleTable, levelKey("roleType", std::to_string(roleType), level) +
+                                               (matchRole ? " roleId " + roleIdText : ""));
+        return r;
+    }
+    found.push_back({roleType, matchedId, level, r});
     return r;
 }
 

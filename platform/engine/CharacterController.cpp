@@ -20,11 +20,11 @@ bool CharacterController::simpleMove(Vector3 speed) {
     return true;
 }
 
-bool CharacterController::shapeValues(ShapeValues& out) const {
-    out.put(center);
-    out.put(radius);
-    out.put(height);
-    return true;
+CharacterController::CharacterController() {
+    // radius and height, where they follow each other (else never kept).
+    static_assert(sizeof(radius) == 4 && sizeof(height) == 4);
+    if (reinterpret_cast<const char*>(&height) - reinterpret_cast<const char*>(&radius) == 4)
+        keepShapeWith(&radius, 2);
 }
 
 const FieldList* CharacterController::templateFields() const {

@@ -17,6 +17,7 @@ public:
     float slopeLimit = 45.0f;
     float skinWidth = 0.08f;
 
+    CharacterController();
     CollisionFlags move(Vector3 delta);
     // Moves by speed on the horizontal plane over the frame's delta time.
     bool simpleMove(Vector3 speed);
@@ -28,9 +29,6 @@ public:
     WorldShape worldShape() const override { return capsuleShape(transform(), center, radius, height, 1); }
     bool isController() const override { return true; }
     const FieldList* templateFields() const override;
-
-protected:
-    bool shapeValues(ShapeValues& out) const override;
 
 private:
     Vector3 velocity_;

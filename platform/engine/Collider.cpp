@@ -1,8 +1,8 @@
 #include "platform/engine/Collider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
@@ -74,16 +74,38 @@ bool shapesOverlap(const WorldShape& s, const WorldShape& t) {
 
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 
-const WorldShape& Collider::cachedWorldShape() const {
-    ShapeValues now;
-    const bool keep = shapeValues(now);
-    if (!keep || !shapeKept_ || !(now == shapeValues_) || transform().changedSince(shapeStamp_)) {
-        shapeStamp_ = Transform::changeCounter();
-        shape_ = worldShape();
-        shapeValues_ = now;
-        shapeKept_ = keep;
+void Collider::keepShapeWith(const void* first, uint32_t words) {
+    const auto at = reinterpret_cast<const char*>(first) - reinterpret_cast<const char*>(this);
+    if (at < 0 || words + 3 > kMaxShapeWords) return;
+    ownOffset_ = static_cast<uint32_t>(at);
+    ownWords_ = words;
+    keeps_ = true;
+}
+
+namespace {
+template <class T>
+bool sameBits(const T& l, const T& r) {
+    return std::memcmp(&l, &r, sizeof(T)) == 0;
+}
+// Bit for bit (the padding left out): a shape made again the same is no move.
+bool sameShape(const WorldShape& l, const WorldShape& r) {
+    return l.box == r.box && sameBits(l.a, r.a) && sameBits(l.b, r.b) && sameBits(l.radius, r.radius) &&
+           sameBits(l.center, r.center) && sameBits(l.axes, r.axes) && sameBits(l.half, r.half) &&
+           sameBits(l.bounds, r.bounds);
+}
+}  // namespace
+
+const WorldShape& Collider::remakeShape() const {
+    shapeStamp_ = Transform::changeCounter();
+    WorldShape made = worldShape();
+    // The count grows only when the shape is not the one kept (a transform written with
+    // the same values, a turn of a sphere).
+    if (!shapeKept_ || !sameShape(made, shape_)) {
+        shape_ = made;
         ++shapeBuilds_;
     }
+    readShapeValues(shapeValues_);
+    shapeKept_ = keeps_;
     return shape_;
 }
 
@@ -143,17 +165,9 @@ WorldShape SphereCollider::worldShape() const {
     return s;
 }
 
-bool BoxCollider::shapeValues(ShapeValues& out) const {
-    out.put(center);
-    out.put(size);
-    return true;
-}
+BoxCollider::BoxCollider() { keepShapeWith(&size, 3); }
 
-bool SphereCollider::shapeValues(ShapeValues& out) const {
-    out.put(center);
-    out.put(radius);
-    return true;
-}
+SphereCollider::SphereCollider() { keepShapeWith(&radius, 1); }
 
 WorldShape capsuleShape(const Transform& t, Vector3 center, float radius, float height, int direction) {
     int dir = std::clamp(direction, 0, 2);
@@ -174,12 +188,11 @@ WorldShape capsuleShape(const Transform& t, Vector3 center, float radius, float 
 
 WorldShape CapsuleCollider::worldShape() const { return capsuleShape(transform(), center, radius, height, direction); }
 
-bool CapsuleCollider::shapeValues(ShapeValues& out) const {
-    out.put(center);
-    out.put(radius);
-    out.put(height);
-    out.put(direction);
-    return true;
+CapsuleCollider::CapsuleCollider() {
+    // radius, height and direction, where they follow each other (else never kept).
+    static_assert(sizeof(radius) == 4 && sizeof(height) == 4 && sizeof(direction) == 4);
+    if (reinterpret_cast<const char*>(&direction) - reinterpret_cast<const char*>(&radius) == 8)
+        keepShapeWith(&radius, 3);
 }
 
 const FieldList* BoxCollider::templateFields() const {

@@ -22,18 +22,16 @@
 // own shape values (center, size, radius, height, direction) differs from the kept ones.
 // The values are compared bit for bit at each call, so a field written directly, by a
 // template or during a contact callback is seen as well as one written between frames.
-#include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Geometry.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
 
 namespace engine {
-
-class Transform;
 
 // A collider's volume in world space: a capsule (segment a-b swept by radius; a sphere
 // when a == b) or an oriented box.
@@ -65,7 +63,10 @@ public:
     // Made from the transform and the shape values at each call.
     virtual WorldShape worldShape() const = 0;
     // The same shape, kept from the last call while nothing it is made from changed.
-    const WorldShape& cachedWorldShape() const;
+    const WorldShape& cachedWorldShape() const {
+        const WorldShape* kept = keptShape(transform());
+        return kept ? *kept : remakeShape();
+    }
     Bounds bounds() const { return cachedWorldShape().bounds; }
     // Takes part in solid-solid contacts.
     virtual bool solidContacts() const { return true; }
@@ -83,37 +84,50 @@ public:
     static const FieldList& baseFields();
 
 protected:
-    // The collider's own values its world shape is made from, as bits.
-    struct ShapeValues {
-        std::array<uint32_t, 8> bits{};
-        uint32_t count = 0;
-        // Every kind puts at most 8 values; the mask keeps a ninth inside the array.
-        void put(float v) { bits[count++ & 7] = std::bit_cast<uint32_t>(v); }
-        void put(int v) { bits[count++ & 7] = std::bit_cast<uint32_t>(v); }
-        void put(Vector3 v) {
-            put(v.x);
-            put(v.y);
-            put(v.z);
-        }
-        bool operator==(const ShapeValues&) const = default;
-    };
-    // Puts the shape values (the center first); a collider kind without an override is
-    // never kept: its shape is made again at every call.
-    virtual bool shapeValues(ShapeValues& out) const {
-        (void)out;
-        return false;
-    }
+    // The kind's own shape values (those after the center) are `words` consecutive 32-bit
+    // fields starting at `first`, a member of this collider; each kind names them in its
+    // constructor. A kind that names none is never kept: its shape is made again at every
+    // call.
+    void keepShapeWith(const void* first, uint32_t words);
 
 private:
     friend class Physics;
+    static constexpr uint32_t kMaxShapeWords = 6;
+    // The center's and the kind's own values' bits (the words past them 0).
+    void readShapeValues(uint32_t (&out)[kMaxShapeWords]) const {
+        std::memset(out, 0, sizeof out);
+        std::memcpy(out, &center, sizeof(uint32_t) * 3);
+        const char* own = reinterpret_cast<const char*>(this) + ownOffset_;
+        switch (ownWords_) {
+            case 1: std::memcpy(out + 3, own, sizeof(uint32_t)); break;
+            case 2: std::memcpy(out + 3, own, sizeof(uint32_t) * 2); break;
+            case 3: std::memcpy(out + 3, own, sizeof(uint32_t) * 3); break;
+            default: break;
+        }
+    }
+    // The kept shape while nothing it is made from changed (t is this collider's
+    // transform), else null.
+    const WorldShape* keptShape(const Transform& t) const {
+        if (!shapeKept_) return nullptr;
+        uint32_t now[kMaxShapeWords];
+        readShapeValues(now);
+        if (std::memcmp(now, shapeValues_, sizeof now) != 0 || t.changedSince(shapeStamp_)) return nullptr;
+        return &shape_;
+    }
+    const WorldShape& remakeShape() const;
+
     uint32_t contactId_ = 0;
+    // Where the kind's own values are, from the start of the object, and how many.
+    uint32_t ownOffset_ = 0;
+    uint32_t ownWords_ = 0;
+    bool keeps_ = false;
     // The kept shape, the values and the change stamp it was made from.
     mutable WorldShape shape_;
-    mutable ShapeValues shapeValues_;
+    mutable uint32_t shapeValues_[kMaxShapeWords] = {};
     mutable uint64_t shapeStamp_ = 0;
     mutable bool shapeKept_ = false;
-    // Grows each time the kept shape is made again: the contact pass reuses its last
-    // sweep while no collider's count changed.
+    // Grows each time the kept shape is made again different: the contact pass reuses its
+    // last sweep while no collider's count changed.
     mutable uint32_t shapeBuilds_ = 0;
     // The contact pass's delivery round in which this collider's object was seen to have
     // no component taking onTriggerStay (see Physics::deliver).
@@ -123,21 +137,17 @@ private:
 class BoxCollider : public Collider {
 public:
     Vector3 size{1, 1, 1};
+    BoxCollider();
     WorldShape worldShape() const override;
     const FieldList* templateFields() const override;
-
-protected:
-    bool shapeValues(ShapeValues& out) const override;
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
+    SphereCollider();
     WorldShape worldShape() const override;
     const FieldList* templateFields() const override;
-
-protected:
-    bool shapeValues(ShapeValues& out) const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -145,11 +155,9 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // axis of the capsule: 0 x, 1 y, 2 z
+    CapsuleCollider();
     WorldShape worldShape() const override;
     const FieldList* templateFields() const override;
-
-protected:
-    bool shapeValues(ShapeValues& out) const override;
 };
 
 // Capsule in world space from a transform and local capsule values.

@@ -47,6 +47,7 @@ void Physics::enroll(Rigidbody* body) { bodies_.emplace_back(body); }
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    masksChanged_ = true;
     if (ignore) {
         layerMasks_[a] &= ~(1u << b);
         layerMasks_[b] &= ~(1u << a);
@@ -139,7 +140,7 @@ bool Physics::takesContact(Component& c, Kind kind, bool trigger) {
     return true;
 }
 
-void Physics::sweep() {
+void Physics::sweep(bool movedOnly) {
     // Sweep along the axis where the colliders are spread the most.
     int axis = 0;
     if (!entries_.empty()) {
@@ -162,44 +163,83 @@ void Physics::sweep() {
         sorted_.push_back(entries_[k]);
         sortedKeys_.push_back(keys_[k]);
     }
-
-    met_.clear();
     const Entry* e = sorted_.data();
     const float* key = sortedKeys_.data();
     const auto count = static_cast<uint32_t>(sorted_.size());
+
+    if (movedOnly) {
+        // Only the pairs of a moved entry are found again (all bounds are numbers here).
+        // From each moved entry: forward over the later ones as in the full sweep, and
+        // back over the earlier ones that are not moved (a moved one finds it going
+        // forward) while their low end is within the longest extent on the axis.
+        std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
+        // In double, where the differences of two floats are exact, with a margin: going
+        // back further only tests a few more bounds.
+        double longest = 0;
+        place_.resize(count);
+        for (uint32_t p = 0; p < count; ++p) {
+            longest = std::max(longest, static_cast<double>(axisOf(e[p].b.max, axis)) - key[p]);
+            place_[order_[p]] = p;
+        }
+        longest = longest * (1 + 1e-6) + 1e-6;
+        for (uint32_t k : moved_) {
+            const uint32_t i = place_[k];
+            const Bounds& a = e[i].b;
+            const float maxA = axisOf(a.max, axis);
+            for (uint32_t j = i + 1; j < count; ++j) {
+                if (key[j] > maxA) break;
+                if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
+            }
+            const double reach = key[i] - longest;
+            for (uint32_t j = i; j-- > 0;) {
+                if (key[j] < reach) break;
+                if (!isMoved_[order_[j]] && a.intersects(e[j].b)) met_.push_back({order_[j], order_[i], -1, -1, false});
+            }
+        }
+        swept_ = true;
+        return;
+    }
+
+    met_.clear();
     for (uint32_t i = 0; i < count; ++i) {
         const Bounds& a = e[i].b;
         const float maxA = axisOf(a.max, axis);
         for (uint32_t j = i + 1; j < count; ++j) {
             if (key[j] > maxA) break;
-            if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1});
+            if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
         }
     }
     unordered_ = std::any_of(entries_.begin(), entries_.end(), [](const Entry& en) { return !numeric(en.b); });
     swept_ = true;
 }
 
-void Physics::resweepMoved() {
-    // Each moved collider is tested against every other one, so the full sweep is cheaper
-    // once more than a few moved.
-    if (unordered_ || moved_.size() * 8 > entries_.size() ||
+bool Physics::resweepMoved() {
+    if (unordered_ ||
         std::any_of(moved_.begin(), moved_.end(), [&](uint32_t k) { return !numeric(entries_[k].b); })) {
         sweep();
-        return;
+        return true;
     }
     isMoved_.resize(entries_.size(), 0);
     for (uint32_t k : moved_) isMoved_[k] = 1;
-    std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
-    const auto count = static_cast<uint32_t>(entries_.size());
-    for (uint32_t k : moved_) {
-        const Bounds& b = entries_[k].b;
-        for (uint32_t o = 0; o < count; ++o) {
-            // A pair of two moved colliders is found from the first of them.
-            if (o == k || (isMoved_[o] && o < k)) continue;
-            if (b.intersects(entries_[o].b)) met_.push_back({std::min(k, o), std::max(k, o), -1});
+    if (moved_.size() * 8 > entries_.size()) {
+        // Each moved collider would be tested against every other one: the sweep is
+        // cheaper once more than a few moved.
+        sweep(true);
+    } else {
+        std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
+        const auto count = static_cast<uint32_t>(entries_.size());
+        for (uint32_t k : moved_) {
+            const Bounds& b = entries_[k].b;
+            for (uint32_t o = 0; o < count; ++o) {
+                if (!b.intersects(entries_[o].b)) continue;
+                // A pair of two moved colliders is found from the first of them.
+                if (o == k || (isMoved_[o] && o < k)) continue;
+                met_.push_back({std::min(k, o), std::max(k, o), -1, -1, false});
+            }
         }
     }
     for (uint32_t k : moved_) isMoved_[k] = 0;
+    return false;
 }
 
 void Physics::contactPass() {
@@ -207,6 +247,7 @@ void Physics::contactPass() {
     // passes while nothing they are made from changed).
     entries_.clear();
     moved_.clear();
+    changed_.clear();
     bool same = swept_;  // the same colliders at the same places
     size_t n = 0;
     size_t w = 0;
@@ -216,17 +257,21 @@ void Physics::contactPass() {
         if (w != i) colliders_[w] = colliders_[i];
         ++w;
         if (!c->isActiveAndEnabled()) continue;
-        const WorldShape& s = c->cachedWorldShape();
+        GameObject* go = c->gameObject();
+        const WorldShape* kept = c->keptShape(go->transform());
+        const WorldShape& s = kept ? *kept : c->remakeShape();
         entries_.push_back({c, s.bounds, &s, c->contactId()});
-        const Seen now{c, c->contactId(), c->shapeBuilds_};
+        const Seen now{c, c->contactId(), c->shapeBuilds_, go->layer(), c->isTrigger};
         if (n == seen_.size()) {
             seen_.push_back(now);
             same = false;
         } else if (!(seen_[n] == now)) {
-            if (seen_[n].c == now.c && seen_[n].id == now.id)
-                moved_.push_back(static_cast<uint32_t>(n));
-            else
+            if (seen_[n].c == now.c && seen_[n].id == now.id) {
+                if (seen_[n].builds != now.builds) moved_.push_back(static_cast<uint32_t>(n));
+                changed_.push_back(static_cast<uint32_t>(n));
+            } else {
                 same = false;
+            }
             seen_[n] = now;
         }
         ++n;
@@ -238,18 +283,32 @@ void Physics::contactPass() {
     colliders_.resize(w);
     stats_ = {};
     stats_.colliders = static_cast<int>(entries_.size());
-    // The same colliders with the same shapes: the last pass's pairs still hold.
-    if (!same)
+    // The same colliders with the same shapes: the last pass's pairs still hold. Every
+    // pair is judged again after a full sweep or a change of the layer rules; otherwise
+    // only those of a changed collider, the others keep their contact (held since then)
+    // or their lack of one.
+    bool all = masksChanged_;
+    masksChanged_ = false;
+    if (!same) {
         sweep();
-    else if (!moved_.empty())
-        resweepMoved();
+        all = true;
+    } else if (!moved_.empty() && resweepMoved()) {
+        all = true;
+    }
+    isChanged_.resize(entries_.size(), 0);
+    for (uint32_t k : changed_) isChanged_[k] = 1;
 
-    // The pairs whose bounds meet, in sweep order, through the contact rules.
+    // The pairs whose bounds meet, through the contact rules.
     current_.clear();
+    int contacts = 0;
     for (Met& m : met_) {
+        if (!all && m.contact >= 0 && !isChanged_[m.i] && !isChanged_[m.j]) {
+            contacts += m.contact;
+            continue;
+        }
+        m.contact = 0;
         const Entry& A = entries_[m.i];
         const Entry& B = entries_[m.j];
-        ++stats_.candidates;
         GameObject* goA = A.c->gameObject();
         GameObject* goB = B.c->gameObject();
         if (goA == goB) continue;
@@ -263,56 +322,67 @@ void Physics::contactPass() {
             continue;
         if (m.overlap < 0) m.overlap = shapesOverlap(*A.shape, *B.shape) ? 1 : 0;
         if (!m.overlap) continue;
+        m.contact = 1;
+        m.trigger = trigger;
+        ++contacts;
         bool aFirst = A.id < B.id;
         current_.push_back({aFirst ? pairKey(A.id, B.id) : pairKey(B.id, A.id), aFirst ? A.c : B.c,
-                            aFirst ? B.c : A.c, trigger});
+                            aFirst ? B.c : A.c, trigger, aFirst ? m.i : m.j, aFirst ? m.j : m.i});
     }
-    stats_.contacts = static_cast<int>(current_.size());
+    stats_.candidates = static_cast<int>(met_.size());
+    stats_.contacts = contacts;
 
     if (delivering_ > 0) {
         // Run from a callback: the outer pass may be delivering one of the held contacts, so
-        // its list is kept as it is until that ends, and this pass works on a copy.
-        retired_.push_back(std::move(held_));
-        held_ = retired_.back();
+        // its slots are kept as they are until that ends, and this pass works on a copy.
+        retired_.push_back(std::move(heldSlots_));
+        heldSlots_ = retired_.back();
     }
 
-    // Pairs already held are marked there; only the new ones need sorting by key.
+    // Pairs judged again and already held are marked there; only the new ones need sorting
+    // by key. A held pair of two unchanged colliders is still a contact.
     fresh_.clear();
-    size_t found = 0;
     for (const Pair& p : current_) {
-        if (Held* h = findHeld(p.key)) {
-            found += h->found ? 0 : 1;
+        if (HeldSlot* h = findHeld(p.key)) {
             h->found = true;
+            h->ia = p.ia;
+            h->ib = p.ib;
         } else {
             fresh_.push_back(p);
         }
     }
+    auto found = [&](const HeldSlot& h) { return h.found || (!all && !isChanged_[h.ia] && !isChanged_[h.ib]); };
     std::sort(fresh_.begin(), fresh_.end(), [](const Pair& l, const Pair& r) { return l.key < r.key; });
 
     // Merge with the contacts of the previous pass.
-    std::vector<Held> next, exits;
+    std::vector<Held> next;
+    std::vector<Exit> exits;
     std::vector<size_t> enters, stays;
     next.swap(nextBuf_);
     exits.swap(exitsBuf_);
     enters.swap(entersBuf_);
     stays.swap(staysBuf_);
     next.clear();
-    if (fresh_.empty() && found == held_.size()) {
+    bool kept = fresh_.empty();
+    for (size_t k = 0; k < held_.size() && kept; ++k) kept = found(heldSlots_[held_[k].slot]);
+    if (kept) {
         // The same contacts as last pass: the held list and its index stay as they are.
         for (size_t k = 0; k < held_.size(); ++k) {
-            held_[k].found = false;
-            if (held_[k].trigger) stays.push_back(k);
+            HeldSlot& h = heldSlots_[held_[k].slot];
+            h.found = false;
+            if (h.trigger) stays.push_back(k);
         }
     } else {
         next.reserve(held_.size() + fresh_.size());
         size_t i = 0, j = 0;
         while (i < held_.size() || j < fresh_.size()) {
             if (j == fresh_.size() || (i < held_.size() && held_[i].key < fresh_[j].key)) {
-                Held& h = held_[i++];
-                if (h.found) {
+                const Held at = held_[i++];
+                HeldSlot& h = heldSlots_[at.slot];
+                if (found(h)) {
                     h.found = false;
                     if (h.trigger) stays.push_back(next.size());
-                    next.push_back(std::move(h));
+                    next.push_back(at);
                     continue;
                 }
                 Collider* a = h.a.get();
@@ -320,17 +390,32 @@ void Physics::contactPass() {
                 // Only a pair that separated while both stayed in the world exits.
                 if (a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled() &&
                     pairKey(a->contactId(), b->contactId()) == h.key)
-                    exits.push_back(std::move(h));
+                    exits.push_back({std::move(h.a), std::move(h.b), h.trigger});
+                indexRemove(h.key);
+                h.a.reset();
+                h.b.reset();
+                h.used = false;
+                freeSlots_.push_back(at.slot);
             } else {
                 const Pair& p = fresh_[j++];
+                uint32_t slot;
+                if (freeSlots_.empty()) {
+                    slot = static_cast<uint32_t>(heldSlots_.size());
+                    heldSlots_.emplace_back();
+                } else {
+                    slot = freeSlots_.back();
+                    freeSlots_.pop_back();
+                }
+                heldSlots_[slot] = {p.key, Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger, true, false, p.ia, p.ib};
+                indexAdd(p.key, slot);
                 enters.push_back(next.size());
-                next.push_back({p.key, Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger});
+                next.push_back({p.key, slot});
             }
         }
         held_.swap(next);
         next.clear();
-        indexHeld();
     }
+    for (uint32_t k : changed_) isChanged_[k] = 0;
 
     struct Delivering {
         Physics& p;
@@ -344,16 +429,16 @@ void Physics::contactPass() {
         deliver(h.a, h.b, h.trigger, Kind::Exit);
         deliver(h.b, h.a, h.trigger, Kind::Exit);
     }
-    // Callbacks do not change held_ (a pass run from one replaces it and keeps the old one
-    // in retired_), so the contact being delivered stays valid.
+    // Callbacks do not change the held slots (a pass run from one replaces them and keeps
+    // the old ones in retired_), so the contact being delivered stays valid.
     for (size_t k : enters) {
-        const Held& h = held_[k];
+        const HeldSlot& h = heldSlots_[held_[k].slot];
         deliver(h.a, h.b, h.trigger, Kind::Enter);
         deliver(h.b, h.a, h.trigger, Kind::Enter);
     }
     ++round_;
     for (size_t k : stays) {
-        const Held& h = held_[k];
+        const HeldSlot& h = heldSlots_[held_[k].slot];
         // A collider gone or marked with this round has nothing to take the stay.
         if (const Collider* a = h.a.get(); a && a->noStayTakerRound_ != round_) deliver(h.a, h.b, true, Kind::Stay);
         if (const Collider* b = h.b.get(); b && b->noStayTakerRound_ != round_) deliver(h.b, h.a, true, Kind::Stay);
@@ -430,29 +515,69 @@ uint64_t mixKey(uint64_t key) { return (key ^ (key >> 31)) * 0x9E3779B97F4A7C15u
 }  // namespace
 
 void Physics::indexHeld() {
+    size_t held = 0;
+    for (const HeldSlot& h : heldSlots_) held += h.used ? 1 : 0;
     size_t size = 16;
     int shift = 60;
-    while (size < 2 * held_.size()) {
+    while (size < 2 * (held + 1)) {
         size *= 2;
         --shift;
     }
     heldIndex_.assign(size, 0);
     heldIndexShift_ = shift;
+    heldIndexed_ = held;
     const size_t mask = size - 1;
-    for (size_t i = 0; i < held_.size(); ++i) {
-        size_t slot = mixKey(held_[i].key) >> shift;
-        while (heldIndex_[slot] != 0) slot = (slot + 1) & mask;
-        heldIndex_[slot] = static_cast<uint32_t>(i + 1);
+    for (size_t k = 0; k < heldSlots_.size(); ++k) {
+        if (!heldSlots_[k].used) continue;
+        size_t at = mixKey(heldSlots_[k].key) >> shift;
+        while (heldIndex_[at] != 0) at = (at + 1) & mask;
+        heldIndex_[at] = static_cast<uint32_t>(k + 1);
     }
 }
 
-Physics::Held* Physics::findHeld(uint64_t key) {
+void Physics::indexAdd(uint64_t key, uint32_t slot) {
+    // At most half full: made again larger, with the new slot (already in use) in it.
+    if (2 * (heldIndexed_ + 1) > heldIndex_.size()) {
+        indexHeld();
+        return;
+    }
+    const size_t mask = heldIndex_.size() - 1;
+    size_t at = mixKey(key) >> heldIndexShift_;
+    while (heldIndex_[at] != 0) at = (at + 1) & mask;
+    heldIndex_[at] = slot + 1;
+    ++heldIndexed_;
+}
+
+void Physics::indexRemove(uint64_t key) {
+    if (heldIndex_.empty()) return;
+    const size_t mask = heldIndex_.size() - 1;
+    size_t at = mixKey(key) >> heldIndexShift_;
+    for (;; at = (at + 1) & mask) {
+        if (heldIndex_[at] == 0) return;
+        if (heldSlots_[heldIndex_[at] - 1].key == key) break;
+    }
+    // Backward shift: the keys after it in its run move up where their home allows.
+    size_t hole = at;
+    for (size_t next = (hole + 1) & mask; heldIndex_[next] != 0; next = (next + 1) & mask) {
+        const size_t home = mixKey(heldSlots_[heldIndex_[next] - 1].key) >> heldIndexShift_;
+        // The entry at next may fill the hole when its home is not in (hole, next].
+        const bool between = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!between) {
+            heldIndex_[hole] = heldIndex_[next];
+            hole = next;
+        }
+    }
+    heldIndex_[hole] = 0;
+    --heldIndexed_;
+}
+
+Physics::HeldSlot* Physics::findHeld(uint64_t key) {
     if (heldIndex_.empty()) return nullptr;
     const size_t mask = heldIndex_.size() - 1;
-    for (size_t slot = mixKey(key) >> heldIndexShift_;; slot = (slot + 1) & mask) {
-        const uint32_t at = heldIndex_[slot];
-        if (at == 0) return nullptr;
-        if (held_[at - 1].key == key) return &held_[at - 1];
+    for (size_t at = mixKey(key) >> heldIndexShift_;; at = (at + 1) & mask) {
+        const uint32_t slot = heldIndex_[at];
+        if (slot == 0) return nullptr;
+        if (heldSlots_[slot - 1].key == key) return &heldSlots_[slot - 1];
     }
 }
 
@@ -460,7 +585,9 @@ bool Physics::inContact(const Collider& a, const Collider& b) const {
     uint32_t x = a.contactId(), y = b.contactId();
     uint64_t key = x < y ? pairKey(x, y) : pairKey(y, x);
     auto it = std::lower_bound(held_.begin(), held_.end(), key, [](const Held& h, uint64_t k) { return h.key < k; });
-    return it != held_.end() && it->key == key && it->a && it->b;
+    if (it == held_.end() || it->key != key) return false;
+    const HeldSlot& h = heldSlots_[it->slot];
+    return h.a && h.b;
 }
 
 bool Physics::cast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) const {

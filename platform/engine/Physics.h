@@ -67,11 +67,13 @@ private:
     void attach(Host& host);
     void integrate(float dt);
     // Sorts the gathered entries along the sweep axis into sorted_ and finds the pairs
-    // whose bounds meet (met_).
-    void sweep();
-    // The same colliders, a few of them moved (moved_): only the pairs of those are found
-    // again; the others keep their pairs and shape tests. Sweeps when many moved.
-    void resweepMoved();
+    // whose bounds meet (met_); with movedOnly, only the pairs of a moved entry (isMoved_)
+    // are added, the others being kept in met_.
+    void sweep(bool movedOnly = false);
+    // The same colliders, some of them moved (moved_): only the pairs of those are found
+    // again; the others keep their pairs, shape tests and contact rules. Returns whether
+    // every pair was found again (a full sweep).
+    bool resweepMoved();
 
     struct Entry {
         Collider* c;
@@ -84,12 +86,25 @@ private:
         Collider* a;
         Collider* b;
         bool trigger;
+        uint32_t ia, ib;  // places of a and b in entries_
+    };
+    // A held contact: its colliders stay in one place (a slot of heldSlots_) while it is
+    // held; the list in key order (held_) names the slots.
+    struct HeldSlot {
+        uint64_t key = 0;
+        Ref<Collider> a, b;
+        bool trigger = false;
+        bool used = false;        // held (else free)
+        bool found = false;       // found again by the running pass
+        uint32_t ia = 0, ib = 0;  // places of a and b in entries_ in the pass that found it
     };
     struct Held {
         uint64_t key;
+        uint32_t slot;
+    };
+    struct Exit {
         Ref<Collider> a, b;
         bool trigger;
-        bool found = false;  // found again by the running pass
     };
     enum class Kind { Enter, Stay, Exit };
     void deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Kind kind);
@@ -102,12 +117,17 @@ private:
     std::vector<Ref<Collider>> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Held> held_;  // sorted by key
-    // Where each held key is: open addressing, 1 + its place in held_ (0 free), a power of
-    // two long; made again whenever held_ is.
+    std::vector<HeldSlot> heldSlots_;
+    std::vector<uint32_t> freeSlots_;
+    // Where each held key's slot is: open addressing, 1 + the slot (0 free), a power of two
+    // long, kept up to date as contacts come and go.
     std::vector<uint32_t> heldIndex_;
     int heldIndexShift_ = 64;
+    size_t heldIndexed_ = 0;
     void indexHeld();
-    Held* findHeld(uint64_t key);
+    void indexAdd(uint64_t key, uint32_t slot);
+    void indexRemove(uint64_t key);
+    HeldSlot* findHeld(uint64_t key);
     // Grows before the stays are delivered and after each callback returns: a collider
     // marked with the current round has no stay taker on its object (nothing ran since it
     // was seen, not even a pass run from a callback).
@@ -118,6 +138,7 @@ private:
     std::vector<uint32_t> order_;
     std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
     std::vector<float> sortedKeys_;
+    std::vector<uint32_t> place_;  // of each entry in sweep order
     // The colliders of the last gather, and the pairs whose bounds met (as places in
     // entries_, with their shape test once made). While the same colliders take part with
     // the same kept shapes, the pairs are the same; a collider whose shape was made again
@@ -126,29 +147,39 @@ private:
         const Collider* c;
         uint32_t id;
         uint32_t builds;
+        int layer;      // of the collider's object
+        bool trigger;
         bool operator==(const Seen&) const = default;
     };
     struct Met {
         uint32_t i, j;
         int8_t overlap;  // -1 not tested yet, else the result of shapesOverlap
+        int8_t contact;  // -1 not judged yet, else whether the pair is a contact
+        bool trigger;    // of a contact
     };
     std::vector<Seen> seen_;
     std::vector<Met> met_;
     bool swept_ = false;  // met_ belongs to seen_
     std::vector<uint32_t> moved_;   // places in entries_ whose kept shape was made again
     std::vector<uint8_t> isMoved_;  // by place in entries_; all clear between passes
+    // Places in entries_ whose shape, layer or trigger flag changed since the last pass:
+    // their pairs are judged again, the others keep their contact (or none).
+    std::vector<uint32_t> changed_;
+    std::vector<uint8_t> isChanged_;  // by place in entries_; all clear between passes
+    bool masksChanged_ = false;       // the layer rules changed since the last pass
     // Some entry's bounds are not numbers: the sweep's order decides its pairs, so only a
     // full sweep finds them as before.
     bool unordered_ = false;
-    std::vector<Pair> current_;
-    std::vector<Pair> fresh_;  // the pairs found that were not held, sorted by key
+    std::vector<Pair> current_;  // the contacts judged again in this pass
+    std::vector<Pair> fresh_;    // the contacts found that were not held, sorted by key
     // Kept buffers of the merge; a pass run from a callback takes its own.
-    std::vector<Held> nextBuf_, exitsBuf_;
+    std::vector<Held> nextBuf_;
+    std::vector<Exit> exitsBuf_;
     std::vector<size_t> entersBuf_, staysBuf_;
-    // While contacts are delivered, held lists replaced by a pass run from a callback are
+    // While contacts are delivered, held slots replaced by a pass run from a callback are
     // kept here, so that the contact being delivered stays valid.
     int delivering_ = 0;
-    std::vector<std::vector<Held>> retired_;
+    std::vector<std::vector<HeldSlot>> retired_;
     Stats stats_;
 };
 

@@ -578,8 +578,18 @@ float mgrGame::getHolderNextCarryObjectPosY(engine::GameObject* holder) {
 void mgrGame::repositionCarryObject(engine::GameObject* containerObject) {
     if (!containerObject) return;
     auto& holder = containerObject->transform();
+    // Only idle objects are moved; those above the last of them change nothing (a stack in
+    // a carrier's hands, which has none, needs no walk at all).
+    int end = 0;
+    for (int i = holder.childCount(); i-- > 0;) {
+        auto* s = holder.getChild(i)->gameObject()->getComponent<carryFoodObjectScript>();
+        if (s && s->bIdle) {
+            end = i + 1;
+            break;
+        }
+    }
     float h = 0;
-    for (int i = 0; i < holder.childCount(); ++i) {
+    for (int i = 0; i < end; ++i) {
         engine::Transform* child = holder.getChild(i);
         if (tween::isTweening(child)) continue;
         auto* s = child->gameObject()->getComponent<carryFoodObjectScript>();

@@ -3,9 +3,10 @@
 // blocks, their callbacks, sequence entry lists, the target index): freed blocks wait on
 // a free list per size, so that the flights made and ended every frame do not go through
 // the general allocator. The lists belong to the first thread that uses them (the main
-// thread, where tweens live); other threads use operator new and delete. A list keeps at
-// most kMaxFree blocks and gives the rest back. Under the address sanitizer, waiting
-// blocks are poisoned, so a use after free is still caught.
+// thread, where tweens live), whose new blocks are cut in turn from large chunks, so that
+// what is made together lies together; other threads use operator new and delete. Under
+// the address sanitizer, waiting blocks and the gaps between blocks are poisoned, so a use
+// after free or an overrun is still caught.
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -14,7 +15,6 @@ namespace tween::blocks {
 
 inline constexpr size_t kGrain = 16;
 inline constexpr size_t kLargest = 1024;  // larger requests go to operator new
-inline constexpr size_t kMaxFree = 8192;
 
 void* take(size_t bytes);
 void give(void* p, size_t bytes) noexcept;

@@ -215,10 +215,14 @@ int main(int argc, char** argv) {
     timeline.onEntry = [](const GameTimeline::Entry& e) { std::printf("[%7.2fs] %s\n", e.t, e.text.c_str()); };
     timeline.start();
     bool stoppedOnError = false;
+    size_t eventsSeen = 0;  // the events looked at in earlier frames: none of them an error
     const double frameTime = GameBoot::play(
         host, scriptFile.empty() ? nullptr : &script, &timeline,
         secondsGiven ? std::optional<double>(seconds) : std::nullopt, [&] {
-            for (const auto& e : GameBoot::events()) {
+            const auto& events = GameBoot::events();
+            if (eventsSeen > events.size()) eventsSeen = 0;
+            for (; eventsSeen < events.size(); ++eventsSeen) {
+                const auto& e = events[eventsSeen];
                 if (e.kind != "error") continue;
                 std::fprintf(stderr, "colony: %s%s\n", e.text.c_str(), cause(e.text).c_str());
                 stoppedOnError = true;

@@ -6,17 +6,21 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "framework/config/db.h"
 #include "framework/core/BASE_MSG.h"
 #include "framework/core/Format.h"
 #include "framework/core/MavEventDispatcher.h"
+#include "game/channel/AdvUserData.h"
+#include "game/channel/mgrVideoRecorder.h"
 #include "game/state/constants/QUEST_STATUS.h"
 #include "game/state/mItem.h"
 #include "game/state/mgrBuilding.h"
 #include "game/state/mgrDiamondTree.h"
 #include "game/state/mgrGame.h"
 #include "game/state/mgrGuide.h"
+#include "game/state/mgrIncubateBuilding.h"
 #include "game/state/mgrQueneDeliveryBuilding.h"
 #include "game/state/mgrQuest.h"
 #include "game/state/mgrResearch.h"
@@ -62,6 +66,10 @@ public:
     };
     const std::vector<Row>& rows() {
         const auto* table = db::get_building_db_map();
+        // The same loaded set: the same rows (a set's tables do not change once loaded).
+        if (table && table == table_ && db::loadedTablesSerial() == serial_) return sorted_;
+        table_ = table;
+        serial_ = db::loadedTablesSerial();
         size_t n = 0;
         bool same = table && canonical_;
         if (table)
@@ -104,6 +112,8 @@ private:
     std::vector<size_t> order_;  // for each sorted row, its place in the table
     std::vector<Row> sorted_;
     bool canonical_ = false;
+    const db_d::building_db_map* table_ = nullptr;  // the table and set the rows were read from
+    uint64_t serial_ = 0;
 };
 
 playerScript* mainAnt() {
@@ -151,10 +161,13 @@ int32_t stackFoodId(engine::GameObject* obj) {
     return food ? food->getFoodId() : 0;
 }
 
-// An egg slot's text ("building/index") and the state it showed last.
+// An egg slot's text ("building/index"), the state it showed last, and the hole it was read
+// from and mgrIncubateBuilding::recordChanges() then (the state is read again once either moves).
 struct EggSlot {
     std::string key;
     std::string_view state;
+    const eggDropHoleScript* readFrom = nullptr;
+    uint64_t readAt = 0;
 };
 
 // The file name of an asset key without its extension ("943_e_revive_01").
@@ -178,14 +191,15 @@ int shownChild(const engine::GameObject* holder) {
 
 // What root->getComponentsInChildren<T>() finds, from the host's lists of components by
 // class (the polls run every frame; a walk of the whole stage each time is most of a frame).
+// A view of the host's answer: walked at once, before the next question about T's.
 template <class T>
-std::vector<T*> under(engine::GameObject& root) {
-    return root.host()->componentsIn<T>(root);
+engine::Host::ComponentsView<T> under(engine::GameObject& root) {
+    return root.host()->componentsInView<T>(root);
 }
 // What root->getComponentInChildren<T>() finds, from the same lists.
 template <class T>
 T* first(engine::GameObject& root) {
-    const std::vector<T*> found = under<T>(root);
+    const auto found = under<T>(root);
     return found.empty() ? nullptr : found.front();
 }
 }  // namespace
@@ -199,9 +213,10 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     // The paid sum first: most rooms are not paid for, and it is the quicker look-up.
                     const bool full = row && row->costMoney > 0 && mgrBuilding::getUnlockBuildingCostedMoneyOf(key) >= row->costMoney &&
                                       !mgrBuilding::isUnlockedBuildingOf(id, key);
-                    if (full && !paid[id])
-                        emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
-                    paid[id] = full || paid[id];
+                    if (!full) continue;  // what it was stays
+                    bool& was = paid[id];
+                    if (!was) emit("room " + std::to_string(id) + " paid, building for " + std::to_string(row->buildCostTime) + " s");
+                    was = true;
                 }
             };
         },
@@ -250,6 +265,24 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(now[i]));
                     emit(names[i] + std::string(text));
                 }
+                last = now;
+            };
+        },
+        // the player's vibration and screen-recording settings and the recording's state
+        [] {
+            return [last = std::array<int, 3>{-1, -1, -1}](const std::function<void(std::string)>& emit) mutable {
+                if (!mgrGame::currStageBase) return;
+                using S = mgrVideoRecorder::RECORD_STATUS;
+                const S status = mgrVideoRecorder::recordStatus;
+                const std::array<int, 3> now{mgrGame::getVibrateEnable() ? 1 : 0,
+                                             mgrVideoRecorder::getUserOpenVideoRecord() ? 1 : 0,
+                                             static_cast<int>(status)};
+                if (last[0] >= 0 && now[0] != last[0]) emit(now[0] ? "vibration on" : "vibration off");
+                if (last[1] >= 0 && now[1] != last[1]) emit(now[1] ? "screen recording on" : "screen recording off");
+                if (last[2] >= 0 && now[2] != last[2])
+                    emit(status == S::RECORDING       ? "recording started"
+                         : status == S::RECORD_FINISH ? "recording finished"
+                                                      : "recording ready");
                 last = now;
             };
         },
@@ -302,17 +335,27 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
         },
         // money trees: units left and the look shown
         [] {
-            return [last = std::map<std::pair<int32_t, int32_t>, int32_t>()](
+            // For each tree the units it showed last, and mgrDiamondTree::recordChanges() when
+            // they were read (the units are the record's).
+            struct Shown {
+                int32_t left;
+                uint64_t readAt;
+            };
+            return [last = std::map<std::pair<int32_t, int32_t>, Shown>()](
                        const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
+                const uint64_t now = mgrDiamondTree::recordChanges();
                 for (auto* tree : under<yaoqianshuScript>(*stage)) {
                     const std::pair<int32_t, int32_t> key{tree->getBuildingId(), tree->goldTreeIndex};
                     if (key.first == 0) continue;  // not placed in its mine yet
+                    auto found = last.find(key);
+                    if (found != last.end() && found->second.readAt == now) continue;  // the units it showed
                     const int32_t left = mgrDiamondTree::getCurrDiamondCount(key.first, key.second);
-                    auto [it, fresh] = last.try_emplace(key, left);
-                    if (!fresh && it->second == left) continue;
-                    it->second = left;
+                    auto [it, fresh] = last.try_emplace(key, Shown{left, now});
+                    it->second.readAt = now;
+                    if (!fresh && it->second.left == left) continue;
+                    it->second.left = left;
                     emit("money tree " + std::to_string(key.first) + "/" + std::to_string(key.second) + " at " +
                          place(*tree) + ": " + std::to_string(left) + " left, look " +
                          std::to_string(shownChild(tree->shapeHolderObject.get())));
@@ -436,9 +479,16 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                 if (eggs >= 0 && n > eggs) emit("queen laid an egg (" + std::to_string(n) + " waiting)");
                 eggs = n;
                 for (auto* hole : under<eggDropHoleScript>(*stage)) {
-                    const std::string_view state = hole->isIncubating() ? "incubating" : hole->isHatched() ? "hatched" : "";
                     auto [it, fresh] = slots.try_emplace({hole->buildingId(), hole->eggIndex});
                     EggSlot& slot = it->second;
+                    // The state is the building's record of the slot.
+                    const bool same = !fresh && slot.readFrom == hole && slot.readAt == mgrIncubateBuilding::recordChanges();
+                    const std::string_view state = same                 ? slot.state
+                                                   : hole->isIncubating() ? "incubating"
+                                                   : hole->isHatched()    ? "hatched"
+                                                                          : "";
+                    slot.readFrom = hole;
+                    slot.readAt = mgrIncubateBuilding::recordChanges();
                     if (fresh) slot.key = hole->buildingIdText() + "/" + std::to_string(hole->eggIndex);
                     if (!fresh && slot.state != state && !state.empty())
                         emit("egg slot " + slot.key + " " + std::string(state));
@@ -502,8 +552,17 @@ void GameTimeline::start() {
     });
     // The main quest line: the current quest's progress, its goal reached and its reward
     // claimed.
-    polls_.push_back([last = std::string()](const std::function<void(std::string)>& emit) mutable {
+    polls_.push_back([last = std::string(), lastIn = std::tuple<int32_t, int32_t, int32_t, const void*, int32_t>(),
+                      seen = false](const std::function<void(std::string)>& emit) mutable {
         if (!mgrGame::currStageBase) return;
+        // The text is made from the quest's record and its row.
+        const auto& record = mgrQuest::currSaveInfo;
+        const auto* row = mgrQuest::currQuestRow();
+        const auto in = std::make_tuple(record.questId, record.questTypeValue, record.status, static_cast<const void*>(row),
+                                        row ? row->typeValue : 0);
+        if (seen && in == lastIn) return;  // the same text as last
+        seen = true;
+        lastIn = in;
         const int32_t status = mgrQuest::getCurrQuestStatus();
         const std::string now = "quest " + std::to_string(mgrQuest::getCurrQuestId()) + " " +
                                 (status == QUEST_STATUS::rewarded ? std::string("claimed")
@@ -551,6 +610,16 @@ void GameTimeline::start() {
     D::RegisterCommonEvent(BASE_MSG::UI_SHOW_TIP, [this](const std::any& e) {
         if (const auto* text = std::any_cast<std::string>(&e)) add("toast: " + *text);
     });
+    D::RegisterCommonEvent("ADV_SHOW_SUC", [this](const std::any& e) {
+        if (const auto* data = std::any_cast<AdvUserData>(&e)) add("ad shown: " + data->advName.value_or(""));
+    });
+    const std::pair<const char*, const char*> answers[] = {
+        {BASE_MSG::SDK_SHARE_SUC, "share answered"},
+        {BASE_MSG::SDK_SHARE_FAIL, "share refused"},
+        {BASE_MSG::SDK_VIDEO_SHARE_SUC, "video share answered"},
+        {BASE_MSG::SDK_VIDEO_SHARE_FAIL, "video share refused"},
+    };
+    for (const auto& [id, text] : answers) D::RegisterCommonEvent(id, [this, text = std::string(text)] { add(text); });
     D::RegisterCommonEvent(BASE_MSG::MSG_HITED_SWAP_OUT_GROUND, [this] { add("ground switch stepped on"); });
     D::RegisterCommonEvent(BASE_MSG::MSG_QUENE_SNAIL_OWN, [this] { add("snail hired"); });
     // A blow of the seated boss, heard before the show counts it.
@@ -600,7 +669,7 @@ void GameTimeline::start() {
         if (!mgrGame::currStageBase) return;  // before the stage (and its tables) are there
         const int32_t level = mgrGame::getCurrLevelId();
         const std::string key = std::to_string(level);
-        if (!mgrGame::getLeftEnemyInfoList().empty() || cleared == key) return;
+        if (cleared == key || mgrGame::hasLeftEnemy()) return;
         if (!mgrGame::isKilledAllEnemy()) return;
         cleared = key;
         emit("level " + key + " cleared");
@@ -614,7 +683,8 @@ void GameTimeline::start() {
 }
 
 void GameTimeline::poll() {
-    for (auto& p : polls_) p([this](std::string text) { add(std::move(text)); });
+    const std::function<void(std::string)> emit = [this](std::string text) { add(std::move(text)); };
+    for (auto& p : polls_) p(emit);
 }
 
 void GameTimeline::add(std::string text) {

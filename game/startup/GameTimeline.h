@@ -2,8 +2,9 @@
 // What a run did, with the frame time of each step: guide rows started and completed,
 // dig labels, rooms paid and unlocked, coins, the main ant's stack, the queen's level and
 // meat, the snail helper hired and come, dead-enemy food holders, gold guards standing and
-// killed, money trees' units and looks, researches started, sped up and completed, and the
-// panels opened and closed. The runner prints it and tests/e2e assert on it; a run with the same seed,
+// killed, money trees' units and looks, researches started, sped up and completed, the
+// vibration and screen-recording switches, the recording's state, ads shown, the channel's
+// answers to a share, and the panels opened and closed. The runner prints it and tests/e2e assert on it; a run with the same seed,
 // script and starting record gives the same timeline.
 //
 // Sources are a table of watchers (events and per-frame polls): a later subsystem adds

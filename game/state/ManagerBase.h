@@ -52,6 +52,7 @@
 //    type; read throws std::exception on text it rejects.
 //  - ManagerLog::missingRow(table, key) / missingTable(table): a missing configuration
 //    row or table, logged once per table and key; the caller then does nothing (or uses 0).
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -118,6 +119,7 @@ public:
 
     static void loadRecord() {
         (void)kResetRegistered;
+        ++changes_;
         using Info = std::remove_cvref_t<decltype(M::currSaveInfo)>;
         M::currSaveInfo = Info{};
         auto text = FileRecord::getData(M::RECORD_KEY);
@@ -134,10 +136,19 @@ public:
 
     static void saveRecord() {
         (void)kResetRegistered;
+        ++changes_;
         FileRecord::setData(M::RECORD_KEY, RecordJson::write(M::currSaveInfo));
     }
 
+    // Moves with every load, save and reset of the record (and every noteChange()): for a
+    // manager that saves each change of its record as it makes it, a reader that keeps
+    // what it read from the record reads again only once this moved.
+    static uint64_t recordChanges() { return changes_; }
+
 protected:
+    // A change of the record that is not saved at once.
+    static void noteChange() { ++changes_; }
+
     // Runs at the first activation, after the record has loaded.
     virtual void onManagerStart() {}
 
@@ -148,10 +159,12 @@ protected:
 
 private:
     static void resetAllStatics() {
+        ++changes_;
         using Info = std::remove_cvref_t<decltype(M::currSaveInfo)>;
         M::currSaveInfo = Info{};
         if constexpr (requires { M::resetStatics(); }) M::resetStatics();
     }
 
+    static inline uint64_t changes_ = 0;
     static inline const bool kResetRegistered = engine::StaticReset::add(M::RECORD_KEY, &ManagerBase::resetAllStatics);
 };

@@ -260,6 +260,24 @@ std::vector<int32_t> mgrGame::getLeftEnemyInfoList() {
     return out;
 }
 
+bool mgrGame::hasLeftEnemy() {
+    const int32_t level = getCurrLevelId();
+    const auto* row = levelRow(level);
+    if (!row || !row->enemyInfos) return false;
+    auto tally = currSaveInfo.levelId2KilledEnemyCountDict.find(std::to_string(level));
+    if (tally == currSaveInfo.levelId2KilledEnemyCountDict.end()) return !row->enemyInfos->empty();
+    // As the list is made: each entry takes one of its id's kills while there are any left.
+    std::vector<std::pair<int32_t, int32_t>> taken;  // id, kills taken
+    for (int32_t id : *row->enemyInfos) {
+        auto t = std::find_if(taken.begin(), taken.end(), [id](const auto& e) { return e.first == id; });
+        if (t == taken.end()) t = taken.insert(taken.end(), {id, 0});
+        auto it = tally->second.find(std::to_string(id));
+        if (it == tally->second.end() || it->second <= t->second) return true;
+        ++t->second;
+    }
+    return false;
+}
+
 void mgrGame::markKilledAllLevelEnemyTime() {
     currSaveInfo.lastKilledAllLevelEnemyTimeDict.try_emplace(std::to_string(getCurrLevelId()), Tools::nowSecond());
     saveRecord();

@@ -187,6 +187,8 @@ public:
     // Every id of the level's enemyInfos killed exactly as often as it occurs there.
     static bool isKilledAllEnemy();
     static std::vector<int32_t> getLeftEnemyInfoList();
+    // Whether getLeftEnemyInfoList() is not empty, without making the list.
+    static bool hasLeftEnemy();
     // Stamps the clear (once), saves, then startTimerToNextLevel().
     static void markKilledAllLevelEnemyTime();
     // Seconds until the next level; 0 when the level has no stamp.

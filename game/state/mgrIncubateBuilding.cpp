@@ -29,7 +29,9 @@ void mgrIncubateBuilding::resetStatics() {
 }
 
 RecordBuildingInfo& mgrIncubateBuilding::record(const std::string& buildingId) {
-    return currSaveInfo.buildingDataDict[buildingId];
+    auto [it, made] = currSaveInfo.buildingDataDict.try_emplace(buildingId);
+    if (made) noteChange();  // readers make one too, and do not save it
+    return it->second;
 }
 
 const RecordBuildingInfo* mgrIncubateBuilding::findRecord(const std::string& buildingId) {

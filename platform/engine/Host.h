@@ -84,6 +84,40 @@ public:
         for (void* p : found) out.push_back(static_cast<T*>(p));
         return out;
     }
+    // The same answer without a copy, for a reader that only walks it: valid until the host
+    // is next asked about T's or its tree changes.
+    template <class T>
+    class ComponentsView {
+    public:
+        class iterator {
+        public:
+            explicit iterator(void* const* at) : at_(at) {}
+            T* operator*() const { return static_cast<T*>(*at_); }
+            iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return at_ != o.at_; }
+
+        private:
+            void* const* at_;
+        };
+        ComponentsView(void* const* first, size_t n) : first_(first), n_(n) {}
+        iterator begin() const { return iterator(first_); }
+        iterator end() const { return iterator(first_ + n_); }
+        size_t size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+        T* front() const { return static_cast<T*>(*first_); }
+
+    private:
+        void* const* first_;
+        size_t n_;
+    };
+    template <class T>
+    ComponentsView<T> componentsInView(const GameObject& root) {
+        const auto& found = kinds_.under(kinds_.kindOf<T>(casts_, components_), root, treeVersion_, casts_);
+        return ComponentsView<T>(found.data(), found.size());
+    }
 
     void destroy(GameObject* obj, bool immediate);
     void destroy(Component* c, bool immediate);

@@ -1,10 +1,16 @@
 #include "platform/engine/KindIndex.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/GameObject.h"
 
 namespace engine {
+
+uint64_t KindIndex::nextSerial() {
+    static std::atomic<uint64_t> n{0};
+    return ++n;
+}
 
 size_t KindIndex::addKind(const std::type_info* type, CastFn cast, CastCache& casts,
                           const std::vector<Component*>& registered) {

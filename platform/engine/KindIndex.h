@@ -24,10 +24,17 @@ public:
     // The place of T's list, made on first use.
     template <class T>
     size_t kindOf(CastCache& casts, const std::vector<Component*>& registered) {
+        // Kinds are never removed, so the place found last for this index stays right; the
+        // polls ask for the same few classes every frame.
+        static thread_local KindAt last;
+        if (last.index == serial_) return last.kind;
         const std::type_info* type = &typeid(T);
-        for (size_t k = 0; k < kinds_.size(); ++k)
-            if (kinds_[k].type == type) return k;
-        return addKind(type, &castTo<T>, casts, registered);
+        size_t kind = kinds_.size();
+        for (size_t k = 0; k < kinds_.size() && kind == kinds_.size(); ++k)
+            if (kinds_[k].type == type) kind = k;
+        if (kind == kinds_.size()) kind = addKind(type, &castTo<T>, casts, registered);
+        last = {serial_, kind};
+        return kind;
     }
     // What root.getComponentsInChildren<T>(false) finds, as T* made void*, for T's kind;
     // valid until the next call.
@@ -39,6 +46,13 @@ public:
     void sweep();
 
 private:
+    struct KindAt {
+        uint64_t index = 0;  // the serial_ of the index the place is in
+        size_t kind = 0;
+    };
+    static uint64_t nextSerial();
+    // Tells this index from every other one made in the process (one per host).
+    const uint64_t serial_ = nextSerial();
     using CastFn = void* (*)(CastCache&, Component*);
     template <class T>
     static void* castTo(CastCache& casts, Component* c) {

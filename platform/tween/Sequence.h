@@ -34,12 +34,13 @@ protected:
     void reset() override;
 
 private:
+    // What a step reads first; the callback last.
     struct Item {
         TweenPtr tween;  // null for a callback
-        Callback call;
         double start = 0;
         double lastLocal = -1;
         int order = 0;
+        Callback call;
     };
     void place(Item item);
     void step(double from, double to);

@@ -150,15 +150,24 @@ protected:
     void killQuietly() { killed_ = true; }
     void fire(const Callback& cb);
 
+    // What every frame's advance reads comes first, together (a nested tween is read
+    // through its sequence, and the flights of a large colony do not stay in the cache).
     float duration_;
     float delay_ = 0;
-    Ease ease_ = kDefaultEase;
     int loops_ = 1;
+    Ease ease_ = kDefaultEase;
     LoopType loopType_ = LoopType::Restart;
+    bool started_ = false;
+    bool completed_ = false;
+    bool paused_ = false;
+    bool killed_ = false;
     bool ignoreTimeScale_ = false;
     bool autoKill_ = true;
-    const void* target_ = nullptr;
+    double pos_ = 0;
+    int loopIndex_ = -1;
+    int completedLoops_ = 0;
     std::shared_ptr<engine::LifeToken> life_;
+    Sequence* parent_ = nullptr;
     // The callbacks, kept apart and made when the first is set: most tweens (those nested
     // in a flight) have none.
     struct Callbacks {
@@ -172,15 +181,7 @@ protected:
     void fire(Callback Callbacks::*slot) {
         if (callbacks_) fire((*callbacks_).*slot);
     }
-
-    double pos_ = 0;
-    int loopIndex_ = -1;
-    int completedLoops_ = 0;
-    bool started_ = false;
-    bool completed_ = false;
-    bool paused_ = false;
-    bool killed_ = false;
-    Sequence* parent_ = nullptr;
+    const void* target_ = nullptr;
     // The outermost sequence holding this tween, or the tween itself.
     Tween& root();
 

@@ -2,7 +2,7 @@
 // does: the guide's first rows, the dig labels of 8001, the trash can, the build time and
 // room 8002 dug open; then the coin room, the coin box, the diamond pick-up, the skin spot,
 // the grandfathers, and the queen's room, the food store and the gold mine dug open, its
-// guard beaten and its yellow tree felled.
+// guard beaten and its yellow tree felled; the full-stack flag and its offers on the way.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -29,6 +29,27 @@ namespace {
 class FirstRooms : public ScriptedRun {};
 
 TEST_F(FirstRooms, TheFirstRoomsScriptPlaysTheMapFromAFreshSave) {
+    // The main ant's stack turning full or not, and its full-stack flag shown or hidden.
+    struct Step {
+        double t;  // frame time, as the timeline's
+        double game;
+        bool on;
+    };
+    std::vector<Step> fullSteps, flagSteps;
+    bool wasFull = false, wasShown = false, flagFound = false;
+    host->addHook(engine::Phase::EndOfFrame, [&] {
+        stageBase* s = mgrGame::currStageBase.get();
+        playerScript* ant = s ? s->mainRoleScript.get() : nullptr;
+        if (!ant) return;
+        const engine::GameObject* flag = ant->gameObject()->findInDescendants(playerScript::FULL_FLAG_NAME);
+        flagFound = flagFound || flag;
+        const bool full = ant->isMaxCarryed(), shown = flag && flag->activeSelf();
+        const double t = engine::Time::unscaledTime(), game = engine::Time::time();
+        if (full != wasFull) fullSteps.push_back({t, game, full});
+        if (shown != wasShown) flagSteps.push_back({t, game, shown});
+        wasFull = full;
+        wasShown = shown;
+    });
     const double ran = playScript("first-rooms.txt");
 
     const double ready = at("map ready");
@@ -112,6 +133,33 @@ TEST_F(FirstRooms, TheFirstRoomsScriptPlaysTheMapFromAFreshSave) {
     ASSERT_GT(closed, offered);
     EXPECT_GE(resumed, closed);
     EXPECT_LT(resumed, ready + 62) << "resumed after the close tap at 60.5";
+
+    // The full stack raises the flag over the ant once the last piece lands on it, and the
+    // flag drops once the first piece leaves (game time: the offers hold it). The first
+    // full stack with 8002 standing (the super evolution never offered) opens the
+    // super-evolution offer 2.5 s later; declined, the next full stack offers the carry
+    // property-up at once.
+    EXPECT_TRUE(flagFound) << "the main ant's template holds its full-stack flag";
+    ASSERT_GE(fullSteps.size(), 6u);
+    ASSERT_EQ(flagSteps.size(), fullSteps.size());
+    for (size_t i = 0; i < fullSteps.size(); ++i) {
+        EXPECT_EQ(flagSteps[i].on, fullSteps[i].on) << i;
+        EXPECT_GE(flagSteps[i].game, fullSteps[i].game) << i;
+        EXPECT_LT(flagSteps[i].game - fullSteps[i].game, 0.5) << i;
+    }
+    const double second = at("room 8002 unlocked");
+    size_t first = 0;
+    while (first < flagSteps.size() && (!flagSteps[first].on || flagSteps[first].t < second)) ++first;
+    ASSERT_LT(first + 2, flagSteps.size());
+    const double revival = at("panel opened: PanelSuperRevivalDialog");
+    EXPECT_NEAR(revival - flagSteps[first].t, 2.5, 0.05);
+    EXPECT_EQ(count("panel opened: PanelSuperRevivalDialog"), 1);
+    const double declined = at("panel closed: PanelSuperRevivalDialog", revival);
+    ASSERT_GT(declined, revival);
+    EXPECT_EQ(count("main ant super-sized shown"), 0) << "declined: the ant keeps its size";
+    const double fullAgain = flagSteps[first + 2].t;
+    ASSERT_GT(fullAgain, declined);
+    EXPECT_NEAR(at("panel opened: PanelAdMainPropertyUpDialog", fullAgain), fullAgain, 0.5);
 
     // The chest grandfather comes about 50 s after the map is ready within 12 units of the
     // ant, and leaves 30 s later.

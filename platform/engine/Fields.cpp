@@ -6,6 +6,19 @@ namespace engine {
 
 std::string dumpText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+void writeStringText(const std::string& s, std::string& out) {
+    // Printable ASCII other than the quote and the backslash stands as it is; anything
+    // else goes through the serializer for its escapes and replacements.
+    for (const char c : s)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+            out += dumpText(Json(s));
+            return;
+        }
+    out += '"';
+    out += s;
+    out += '"';
+}
+
 const FieldDesc* FieldList::find(const std::string& name) const {
     for (auto& f : fields_)
         if (f.name == name) return &f;
@@ -24,7 +37,7 @@ void FieldList::writeText(const void* obj, std::string& out, const FieldContext&
     for (auto& f : fields_) {
         if (!first) out += ',';
         first = false;
-        out += dumpText(Json(f.name));
+        writeStringText(f.name, out);
         out += ':';
         if (f.text)
             f.text(obj, out, ctx);

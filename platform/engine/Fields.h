@@ -12,6 +12,7 @@
 // Conversions are strict: a value of the wrong type leaves the field as it was and is
 // reported through the error callback. A JSON null leaves the field as it was, except
 // for std::optional fields, which it resets.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,8 @@ struct FieldTraits;
 template <class T>
 void writeText(const T& value, std::string& out, const FieldContext& ctx = {});
 std::string dumpText(const Json& j);
+// Appends the JSON text of a string, as dumpText(Json(s)) would give it.
+void writeStringText(const std::string& s, std::string& out);
 
 template <class T>
 concept HasFieldList = requires { { T::fieldList() }; };
@@ -364,11 +367,19 @@ void writeText(const T& value, std::string& out, const FieldContext& ctx) {
         for (const auto& [k, e] : value) {
             if (!first) out += ',';
             first = false;
-            out += dumpText(Json(k));
+            writeStringText(k, out);
             out += ':';
             writeText(e, out, ctx);
         }
         out += '}';
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) >= 4) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        writeStringText(value, out);
     } else {
         out += dumpText(FieldTraits<T>::toJson(value, ctx));
     }

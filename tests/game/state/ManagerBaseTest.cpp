@@ -2,6 +2,11 @@
 // start-up order, the static reset, and missing table rows logged once.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "StateWorld.h"
 #include "game/state/ManagerBase.h"
 
@@ -166,6 +171,35 @@ TEST_F(ManagerBaseTest, NestedRecordsAreWrittenInFieldOrder) {
     Outer back = RecordJson::read<Outer>(text);
     EXPECT_EQ(back.byId.at("8001").alpha, "d");
     EXPECT_EQ(back.list.at(0).zeta, 3);
+}
+
+// The record text of plain values is the serializer's own text, escapes, replaced bytes
+// and the ends of the integer ranges included.
+TEST_F(ManagerBaseTest, PlainValuesAreWrittenAsTheSerializerWritesThem) {
+    const std::vector<std::string> texts{"", "8001", "a b~", "quote\"", "back\\slash", "tab\tnl\n",
+                                         std::string("nul\0x", 5), "\x01\x1f\x7f", "汉字", "bad\xff\xc3",
+                                         "/slash"};
+    for (const auto& t : texts) {
+        std::string out;
+        engine::writeText(t, out);
+        EXPECT_EQ(out, engine::dumpText(engine::Json(t))) << t;
+        std::map<std::string, bool> keyed{{t, true}};
+        out.clear();
+        engine::writeText(keyed, out);
+        EXPECT_EQ(out, engine::dumpText(engine::Json(keyed))) << t;
+    }
+    auto same = [](auto v) {
+        std::string out;
+        engine::writeText(v, out);
+        EXPECT_EQ(out, engine::dumpText(engine::Json(v))) << out;
+    };
+    for (int32_t v : {0, -1, 7, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) same(v);
+    for (int64_t v : {int64_t{0}, int64_t{-63930000000}, std::numeric_limits<int64_t>::min(),
+                      std::numeric_limits<int64_t>::max()})
+        same(v);
+    same(std::numeric_limits<uint64_t>::max());
+    same(true);
+    same(false);
 }
 
 TEST_F(ManagerBaseTest, ComponentLoadsAtFirstActivationBeforeItsOwnStart) {

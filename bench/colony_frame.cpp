@@ -21,6 +21,7 @@
 #include "game/world/actors/baseFightAntAssistantScript.h"
 #include "game/world/places/EnemyDeadFoodHolderScript.h"
 #include "platform/engine/NavSurface.h"
+#include "platform/engine/Random.h"
 
 namespace {
 
@@ -123,6 +124,9 @@ struct Colony {
         // The ants' settling waits read the clock: it follows the frames here, as in the
         // runner, so ten seconds of frames are ten seconds for them too.
         GameBoot::startFrameClock();
+        // A fixed seed: the ants' random choices, and with them the work of a frame, are
+        // the same on every run, so two builds' counts compare.
+        engine::Random::seed(1);
         engine::GameObject* stage = world.stage;
         if (engine::Json grid = demoGrid(); !grid.is_null()) engine::instantiate(grid, stage);
         mgrBuilding::markUnlockedBuildingId(8003);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -244,22 +245,22 @@ void ScriptPlayer::steerWalk() {
     holdStick(angle);
 }
 
-void ScriptPlayer::stepStart(double t) {
+void ScriptPlayer::playStartLines(double upTo) {
     if (!output) output = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
-    now = t;
-    while (next_ < lines_.size() && lines_[next_].atStart && lines_[next_].t <= t) {
+    while (next_ < lines_.size() && lines_[next_].atStart && lines_[next_].t <= upTo) {
         const Line& line = lines_[next_++];
         actions().at(line.action).run(*this, line);
     }
 }
 
+void ScriptPlayer::stepStart(double t) {
+    now = t;
+    playStartLines(t);
+}
+
 void ScriptPlayer::step(double t) {
-    if (!output) output = [](const std::string& s) { std::fputs(s.c_str(), stdout); };
     // "start+" lines the map ready overtook play first.
-    while (next_ < lines_.size() && lines_[next_].atStart) {
-        const Line& line = lines_[next_++];
-        actions().at(line.action).run(*this, line);
-    }
+    playStartLines(std::numeric_limits<double>::infinity());
     now = t;
     const bool nextDue = next_ < lines_.size() && lines_[next_].t <= t;
     if (held_ && dragEnd >= 0 && (t >= dragEnd || nextDue)) {

@@ -79,6 +79,8 @@ public:
 private:
     static std::string parseNumber(const std::string& text, double* out);
     void steerWalk();
+    // Plays the "start+" lines due by upTo (seconds of frame time after the run's start).
+    void playStartLines(double upTo);
     std::vector<Line> lines_;
     size_t next_ = 0;
     bool held_ = false;

@@ -29,9 +29,8 @@ public:
         static thread_local KindAt last;
         if (last.index == serial_) return last.kind;
         const std::type_info* type = &typeid(T);
-        size_t kind = kinds_.size();
-        for (size_t k = 0; k < kinds_.size() && kind == kinds_.size(); ++k)
-            if (kinds_[k].type == type) kind = k;
+        size_t kind = 0;
+        while (kind < kinds_.size() && kinds_[kind].type != type) ++kind;
         if (kind == kinds_.size()) kind = addKind(type, &castTo<T>, casts, registered);
         last = {serial_, kind};
         return kind;

@@ -61,8 +61,9 @@ Vector3 toBox(const WorldShape& box, Vector3 p) {
 
 }  // namespace
 
-bool shapesOverlap(const WorldShape& s, const WorldShape& t) {
-    if (!s.bounds.intersects(t.bounds)) return false;
+bool shapesOverlap(const WorldShape& s, const WorldShape& t) { return s.bounds.intersects(t.bounds) && boundsMetOverlap(s, t); }
+
+bool boundsMetOverlap(const WorldShape& s, const WorldShape& t) {
     if (s.box && t.box) return boxBox(s, t);
     if (s.box || t.box) return capsuleBox(s.box ? t : s, s.box ? s : t);
     float r = s.radius + t.radius;

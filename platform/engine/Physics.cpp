@@ -171,17 +171,16 @@ void Physics::sweep(bool movedOnly) {
         // Only the pairs of a moved entry are found again (all bounds are numbers here).
         // From each moved entry: forward over the later ones as in the full sweep, and
         // back over the earlier ones that are not moved (a moved one finds it going
-        // forward) while their low end is within the longest extent on the axis.
+        // forward) while some entry at or before them reaches its low end on the axis.
         std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
-        // In double, where the differences of two floats are exact, with a margin: going
-        // back further only tests a few more bounds.
-        double longest = 0;
         place_.resize(count);
+        reach_.resize(count);
+        float reach = -kInfinity;
         for (uint32_t p = 0; p < count; ++p) {
-            longest = std::max(longest, static_cast<double>(axisOf(e[p].b.max, axis)) - key[p]);
+            reach = std::max(reach, axisOf(e[p].b.max, axis));
+            reach_[p] = reach;
             place_[order_[p]] = p;
         }
-        longest = longest * (1 + 1e-6) + 1e-6;
         for (uint32_t k : moved_) {
             const uint32_t i = place_[k];
             const Bounds& a = e[i].b;
@@ -190,9 +189,8 @@ void Physics::sweep(bool movedOnly) {
                 if (key[j] > maxA) break;
                 if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
             }
-            const double reach = key[i] - longest;
             for (uint32_t j = i; j-- > 0;) {
-                if (key[j] < reach) break;
+                if (reach_[j] < key[i]) break;
                 if (!isMoved_[order_[j]] && a.intersects(e[j].b)) met_.push_back({order_[j], order_[i], -1, -1, false});
             }
         }
@@ -320,7 +318,8 @@ void Physics::contactPass() {
         if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts() ||
                          (A.c->isController() && B.c->isController())))
             continue;
-        if (m.overlap < 0) m.overlap = shapesOverlap(*A.shape, *B.shape) ? 1 : 0;
+        // The sweep found the pair by its bounds, unchanged since.
+        if (m.overlap < 0) m.overlap = boundsMetOverlap(*A.shape, *B.shape) ? 1 : 0;
         if (!m.overlap) continue;
         m.contact = 1;
         m.trigger = trigger;

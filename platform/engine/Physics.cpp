@@ -243,41 +243,49 @@ bool Physics::resweepMoved() {
 void Physics::contactPass() {
     // Gather the live colliders with their world shapes (kept by each collider between
     // passes while nothing they are made from changed).
-    entries_.clear();
     moved_.clear();
     changed_.clear();
     bool same = swept_;  // the same colliders at the same places
+    // Written in place: room for every listed collider, trimmed to those taking part.
+    const size_t count = colliders_.size();
+    const size_t known = seen_.size();
+    entries_.resize(count);
+    seen_.resize(std::max(known, count));
+    Ref<Collider>* list = colliders_.data();
+    Entry* out = entries_.data();
+    Seen* seen = seen_.data();
     size_t n = 0;
     size_t w = 0;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i].get();
+    for (size_t i = 0; i < count; ++i) {
+        Collider* c = list[i].get();
         if (!c) continue;
-        if (w != i) colliders_[w] = colliders_[i];
+        if (w != i) list[w] = list[i];
         ++w;
         if (!c->isActiveAndEnabled()) continue;
         GameObject* go = c->gameObject();
         const WorldShape* kept = c->keptShape(go->transform());
         const WorldShape& s = kept ? *kept : c->remakeShape();
-        entries_.push_back({c, s.bounds, &s, c->contactId()});
-        const Seen now{c, c->contactId(), c->shapeBuilds_, go->layer(), c->isTrigger};
-        if (n == seen_.size()) {
-            seen_.push_back(now);
+        const uint32_t id = c->contactId();
+        out[n] = {c, s.bounds, &s, id};
+        const Seen now{c, id, c->shapeBuilds_, go->layer(), c->isTrigger};
+        Seen& was = seen[n];
+        if (n >= known) {
+            was = now;
             same = false;
-        } else if (!(seen_[n] == now)) {
-            if (seen_[n].c == now.c && seen_[n].id == now.id) {
-                if (seen_[n].builds != now.builds) moved_.push_back(static_cast<uint32_t>(n));
+        } else if (!(was == now)) {
+            if (was.c == now.c && was.id == now.id) {
+                if (was.builds != now.builds) moved_.push_back(static_cast<uint32_t>(n));
                 changed_.push_back(static_cast<uint32_t>(n));
             } else {
                 same = false;
             }
-            seen_[n] = now;
+            was = now;
         }
         ++n;
     }
-    if (n != seen_.size()) {
-        seen_.resize(n);
-        same = false;
-    }
+    entries_.resize(n);
+    seen_.resize(n);
+    if (n != known) same = false;
     colliders_.resize(w);
     stats_ = {};
     stats_.colliders = static_cast<int>(entries_.size());

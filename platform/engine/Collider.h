@@ -39,6 +39,7 @@ struct WorldShape {
     bool box = false;
     Vector3 a, b;
     float radius = 0;
+    bool point = false;  // a capsule whose segment is a point (within 1e-12 squared): a sphere
     Vector3 center;
     Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vector3 half;

@@ -156,16 +156,16 @@ void Physics::sweep(bool movedOnly) {
     keys_.resize(entries_.size());
     for (size_t k = 0; k < entries_.size(); ++k) keys_[k] = axisOf(entries_[k].b.min, axis);
     resortSweep(order_, entries_.size(), [&](uint32_t i) { return keys_[i]; });
-    // The sweep reads the entries and their keys in sweep order, side by side.
-    sorted_.clear();
-    sortedKeys_.clear();
-    for (uint32_t k : order_) {
-        sorted_.push_back(entries_[k]);
-        sortedKeys_.push_back(keys_[k]);
+    // The sweep reads the bounds and their keys in sweep order, side by side.
+    const auto count = static_cast<uint32_t>(order_.size());
+    sorted_.resize(count);
+    sortedKeys_.resize(count);
+    for (uint32_t p = 0; p < count; ++p) {
+        sorted_[p] = entries_[order_[p]].b;
+        sortedKeys_[p] = keys_[order_[p]];
     }
-    const Entry* e = sorted_.data();
+    const Bounds* e = sorted_.data();
     const float* key = sortedKeys_.data();
-    const auto count = static_cast<uint32_t>(sorted_.size());
 
     if (movedOnly) {
         // Only the pairs of a moved entry are found again (all bounds are numbers here).
@@ -177,21 +177,21 @@ void Physics::sweep(bool movedOnly) {
         reach_.resize(count);
         float reach = -kInfinity;
         for (uint32_t p = 0; p < count; ++p) {
-            reach = std::max(reach, axisOf(e[p].b.max, axis));
+            reach = std::max(reach, axisOf(e[p].max, axis));
             reach_[p] = reach;
             place_[order_[p]] = p;
         }
         for (uint32_t k : moved_) {
             const uint32_t i = place_[k];
-            const Bounds& a = e[i].b;
+            const Bounds& a = e[i];
             const float maxA = axisOf(a.max, axis);
             for (uint32_t j = i + 1; j < count; ++j) {
                 if (key[j] > maxA) break;
-                if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
+                if (a.intersects(e[j])) met_.push_back({order_[i], order_[j], -1, -1, false});
             }
             for (uint32_t j = i; j-- > 0;) {
                 if (reach_[j] < key[i]) break;
-                if (!isMoved_[order_[j]] && a.intersects(e[j].b)) met_.push_back({order_[j], order_[i], -1, -1, false});
+                if (!isMoved_[order_[j]] && a.intersects(e[j])) met_.push_back({order_[j], order_[i], -1, -1, false});
             }
         }
         swept_ = true;
@@ -200,11 +200,11 @@ void Physics::sweep(bool movedOnly) {
 
     met_.clear();
     for (uint32_t i = 0; i < count; ++i) {
-        const Bounds& a = e[i].b;
+        const Bounds& a = e[i];
         const float maxA = axisOf(a.max, axis);
         for (uint32_t j = i + 1; j < count; ++j) {
             if (key[j] > maxA) break;
-            if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
+            if (a.intersects(e[j])) met_.push_back({order_[i], order_[j], -1, -1, false});
         }
     }
     unordered_ = std::any_of(entries_.begin(), entries_.end(), [](const Entry& en) { return !numeric(en.b); });
@@ -578,7 +578,7 @@ void Physics::indexRemove(uint64_t key) {
     --heldIndexed_;
 }
 
-Physics::HeldSlot* Physics::findHeld(uint64_t key) {
+inline Physics::HeldSlot* Physics::findHeld(uint64_t key) {
     if (heldIndex_.empty()) return nullptr;
     const size_t mask = heldIndex_.size() - 1;
     for (size_t at = mixKey(key) >> heldIndexShift_;; at = (at + 1) & mask) {

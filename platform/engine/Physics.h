@@ -136,7 +136,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<float> keys_;  // of each entry: its bounds' low end on the sweep axis
     std::vector<uint32_t> order_;
-    std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
+    std::vector<Bounds> sorted_;  // the entries' bounds in sweep order, with their keys
     std::vector<float> sortedKeys_;
     std::vector<uint32_t> place_;  // of each entry in sweep order
     std::vector<float> reach_;     // by place in sweep order: the highest top on the axis up to there

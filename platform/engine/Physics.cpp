@@ -266,9 +266,11 @@ void Physics::contactPass() {
         const WorldShape* kept = c->keptShape(go->transform());
         const WorldShape& s = kept ? *kept : c->remakeShape();
         const uint32_t id = c->contactId();
-        out[n] = {c, s.bounds, &s, id};
         const Seen now{c, id, c->shapeBuilds_, go->layer(), c->isTrigger};
         Seen& was = seen[n];
+        // The entry of a collider seen here with the same kept shape is still the one
+        // written then (entries and what was seen are written together).
+        if (n >= known || !(was == now)) out[n] = {c, s.bounds, &s, id};
         if (n >= known) {
             was = now;
             same = false;

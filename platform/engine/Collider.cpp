@@ -22,6 +22,8 @@ Bounds capsuleBounds(Vector3 a, Vector3 b, float r) {
             Vector3{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)} + rr};
 }
 
+bool isPoint(Vector3 a, Vector3 b) { return (b - a).sqrMagnitude() <= 1e-12f; }
+
 Vector3 toBox(const WorldShape& box, Vector3 p) {
     Vector3 d = p - box.center;
     return {Vector3::dot(d, box.axes[0]), Vector3::dot(d, box.axes[1]), Vector3::dot(d, box.axes[2])};
@@ -61,13 +63,14 @@ Vector3 toBox(const WorldShape& box, Vector3 p) {
 
 }  // namespace
 
-bool shapesOverlap(const WorldShape& s, const WorldShape& t) {
-    if (!s.bounds.intersects(t.bounds)) return false;
+bool shapesOverlap(const WorldShape& s, const WorldShape& t) { return s.bounds.intersects(t.bounds) && boundsMetOverlap(s, t); }
+
+bool boundsMetOverlap(const WorldShape& s, const WorldShape& t) {
     if (s.box && t.box) return boxBox(s, t);
     if (s.box || t.box) return capsuleBox(s.box ? t : s, s.box ? s : t);
     float r = s.radius + t.radius;
     // Two spheres: the first case of segmentSegmentDistSq, with the same sums, in line.
-    if ((s.b - s.a).sqrMagnitude() <= 1e-12f && (t.b - t.a).sqrMagnitude() <= 1e-12f)
+    if (s.point && t.point)
         return (s.a - t.a).sqrMagnitude() <= r * r;
     return geom::segmentSegmentDistSq(s.a, s.b, t.a, t.b) <= r * r;
 }
@@ -161,6 +164,7 @@ WorldShape SphereCollider::worldShape() const {
     WorldShape s;
     s.a = s.b = s.center = t.transformPoint(center);
     s.radius = std::fabs(radius) * std::max({sc.x, sc.y, sc.z});
+    s.point = isPoint(s.a, s.b);
     s.bounds = capsuleBounds(s.a, s.b, s.radius);
     return s;
 }
@@ -182,6 +186,7 @@ WorldShape capsuleShape(const Transform& t, Vector3 center, float radius, float 
     Vector3 axis = t.rotation() * unit;
     s.a = s.center - axis * halfSeg;
     s.b = s.center + axis * halfSeg;
+    s.point = isPoint(s.a, s.b);
     s.bounds = capsuleBounds(s.a, s.b, s.radius);
     return s;
 }

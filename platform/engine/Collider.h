@@ -39,6 +39,7 @@ struct WorldShape {
     bool box = false;
     Vector3 a, b;
     float radius = 0;
+    bool point = false;  // a capsule whose segment is a point (within 1e-12 squared): a sphere
     Vector3 center;
     Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vector3 half;
@@ -46,6 +47,8 @@ struct WorldShape {
 };
 
 bool shapesOverlap(const WorldShape& s, const WorldShape& t);
+// The same for two shapes whose bounds are known to meet.
+bool boundsMetOverlap(const WorldShape& s, const WorldShape& t);
 
 struct RaycastHit {
     Ref<Collider> collider;
@@ -105,13 +108,21 @@ private:
             default: break;
         }
     }
+    // Whether the center's and the kind's own values have the bits they were kept with.
+    bool sameShapeValues() const {
+        if (std::memcmp(&center, shapeValues_, sizeof(uint32_t) * 3) != 0) return false;
+        const char* own = reinterpret_cast<const char*>(this) + ownOffset_;
+        switch (ownWords_) {
+            case 1: return std::memcmp(own, shapeValues_ + 3, sizeof(uint32_t)) == 0;
+            case 2: return std::memcmp(own, shapeValues_ + 3, sizeof(uint32_t) * 2) == 0;
+            case 3: return std::memcmp(own, shapeValues_ + 3, sizeof(uint32_t) * 3) == 0;
+            default: return true;
+        }
+    }
     // The kept shape while nothing it is made from changed (t is this collider's
     // transform), else null.
     const WorldShape* keptShape(const Transform& t) const {
-        if (!shapeKept_) return nullptr;
-        uint32_t now[kMaxShapeWords];
-        readShapeValues(now);
-        if (std::memcmp(now, shapeValues_, sizeof now) != 0 || t.changedSince(shapeStamp_)) return nullptr;
+        if (!shapeKept_ || t.changedSince(shapeStamp_) || !sameShapeValues()) return nullptr;
         return &shape_;
     }
     const WorldShape& remakeShape() const;

@@ -179,17 +179,6 @@ Vector3 Quaternion::eulerAngles() const {
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-Quaternion Quaternion::operator*(Quaternion o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
-            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::cross(u, v) * 2.0f;
-    return v + t * w + Vector3::cross(u, t);
-}
-
 Color Color::lerp(Color a, Color b, float t) {
     t = Mathf::clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -105,8 +105,15 @@ struct Quaternion {
     Quaternion normalized() const;
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
-    Quaternion operator*(Quaternion o) const;
-    Vector3 operator*(Vector3 v) const;
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(Vector3 v) const {
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::cross(u, v) * 2.0f;
+        return v + t * w + Vector3::cross(u, t);
+    }
     bool operator==(const Quaternion& o) const { return std::fabs(dot(*this, o)) > 1.0f - 1e-6f; }
 };
 

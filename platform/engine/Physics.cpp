@@ -156,44 +156,42 @@ void Physics::sweep(bool movedOnly) {
     keys_.resize(entries_.size());
     for (size_t k = 0; k < entries_.size(); ++k) keys_[k] = axisOf(entries_[k].b.min, axis);
     resortSweep(order_, entries_.size(), [&](uint32_t i) { return keys_[i]; });
-    // The sweep reads the entries and their keys in sweep order, side by side.
-    sorted_.clear();
-    sortedKeys_.clear();
-    for (uint32_t k : order_) {
-        sorted_.push_back(entries_[k]);
-        sortedKeys_.push_back(keys_[k]);
+    // The sweep reads the bounds and their keys in sweep order, side by side.
+    const auto count = static_cast<uint32_t>(order_.size());
+    sorted_.resize(count);
+    sortedKeys_.resize(count);
+    for (uint32_t p = 0; p < count; ++p) {
+        sorted_[p] = entries_[order_[p]].b;
+        sortedKeys_[p] = keys_[order_[p]];
     }
-    const Entry* e = sorted_.data();
+    const Bounds* e = sorted_.data();
     const float* key = sortedKeys_.data();
-    const auto count = static_cast<uint32_t>(sorted_.size());
 
     if (movedOnly) {
         // Only the pairs of a moved entry are found again (all bounds are numbers here).
         // From each moved entry: forward over the later ones as in the full sweep, and
         // back over the earlier ones that are not moved (a moved one finds it going
-        // forward) while their low end is within the longest extent on the axis.
+        // forward) while some entry at or before them reaches its low end on the axis.
         std::erase_if(met_, [&](const Met& m) { return isMoved_[m.i] || isMoved_[m.j]; });
-        // In double, where the differences of two floats are exact, with a margin: going
-        // back further only tests a few more bounds.
-        double longest = 0;
         place_.resize(count);
+        reach_.resize(count);
+        float reach = -kInfinity;
         for (uint32_t p = 0; p < count; ++p) {
-            longest = std::max(longest, static_cast<double>(axisOf(e[p].b.max, axis)) - key[p]);
+            reach = std::max(reach, axisOf(e[p].max, axis));
+            reach_[p] = reach;
             place_[order_[p]] = p;
         }
-        longest = longest * (1 + 1e-6) + 1e-6;
         for (uint32_t k : moved_) {
             const uint32_t i = place_[k];
-            const Bounds& a = e[i].b;
+            const Bounds& a = e[i];
             const float maxA = axisOf(a.max, axis);
             for (uint32_t j = i + 1; j < count; ++j) {
                 if (key[j] > maxA) break;
-                if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
+                if (a.intersects(e[j])) met_.push_back({order_[i], order_[j], -1, -1, false});
             }
-            const double reach = key[i] - longest;
             for (uint32_t j = i; j-- > 0;) {
-                if (key[j] < reach) break;
-                if (!isMoved_[order_[j]] && a.intersects(e[j].b)) met_.push_back({order_[j], order_[i], -1, -1, false});
+                if (reach_[j] < key[i]) break;
+                if (!isMoved_[order_[j]] && a.intersects(e[j])) met_.push_back({order_[j], order_[i], -1, -1, false});
             }
         }
         swept_ = true;
@@ -202,11 +200,11 @@ void Physics::sweep(bool movedOnly) {
 
     met_.clear();
     for (uint32_t i = 0; i < count; ++i) {
-        const Bounds& a = e[i].b;
+        const Bounds& a = e[i];
         const float maxA = axisOf(a.max, axis);
         for (uint32_t j = i + 1; j < count; ++j) {
             if (key[j] > maxA) break;
-            if (a.intersects(e[j].b)) met_.push_back({order_[i], order_[j], -1, -1, false});
+            if (a.intersects(e[j])) met_.push_back({order_[i], order_[j], -1, -1, false});
         }
     }
     unordered_ = std::any_of(entries_.begin(), entries_.end(), [](const Entry& en) { return !numeric(en.b); });
@@ -245,41 +243,51 @@ bool Physics::resweepMoved() {
 void Physics::contactPass() {
     // Gather the live colliders with their world shapes (kept by each collider between
     // passes while nothing they are made from changed).
-    entries_.clear();
     moved_.clear();
     changed_.clear();
     bool same = swept_;  // the same colliders at the same places
+    // Written in place: room for every listed collider, trimmed to those taking part.
+    const size_t count = colliders_.size();
+    const size_t known = seen_.size();
+    entries_.resize(count);
+    seen_.resize(std::max(known, count));
+    Ref<Collider>* list = colliders_.data();
+    Entry* out = entries_.data();
+    Seen* seen = seen_.data();
     size_t n = 0;
     size_t w = 0;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i].get();
+    for (size_t i = 0; i < count; ++i) {
+        Collider* c = list[i].get();
         if (!c) continue;
-        if (w != i) colliders_[w] = colliders_[i];
+        if (w != i) list[w] = list[i];
         ++w;
         if (!c->isActiveAndEnabled()) continue;
         GameObject* go = c->gameObject();
         const WorldShape* kept = c->keptShape(go->transform());
         const WorldShape& s = kept ? *kept : c->remakeShape();
-        entries_.push_back({c, s.bounds, &s, c->contactId()});
-        const Seen now{c, c->contactId(), c->shapeBuilds_, go->layer(), c->isTrigger};
-        if (n == seen_.size()) {
-            seen_.push_back(now);
+        const uint32_t id = c->contactId();
+        const Seen now{c, id, c->shapeBuilds_, go->layer(), c->isTrigger};
+        Seen& was = seen[n];
+        // The entry of a collider seen here with the same kept shape is still the one
+        // written then (entries and what was seen are written together).
+        if (n >= known || !(was == now)) out[n] = {c, s.bounds, &s, id};
+        if (n >= known) {
+            was = now;
             same = false;
-        } else if (!(seen_[n] == now)) {
-            if (seen_[n].c == now.c && seen_[n].id == now.id) {
-                if (seen_[n].builds != now.builds) moved_.push_back(static_cast<uint32_t>(n));
+        } else if (!(was == now)) {
+            if (was.c == now.c && was.id == now.id) {
+                if (was.builds != now.builds) moved_.push_back(static_cast<uint32_t>(n));
                 changed_.push_back(static_cast<uint32_t>(n));
             } else {
                 same = false;
             }
-            seen_[n] = now;
+            was = now;
         }
         ++n;
     }
-    if (n != seen_.size()) {
-        seen_.resize(n);
-        same = false;
-    }
+    entries_.resize(n);
+    seen_.resize(n);
+    if (n != known) same = false;
     colliders_.resize(w);
     stats_ = {};
     stats_.colliders = static_cast<int>(entries_.size());
@@ -320,7 +328,8 @@ void Physics::contactPass() {
         if (!trigger && (!A.c->solidContacts() || !B.c->solidContacts() ||
                          (A.c->isController() && B.c->isController())))
             continue;
-        if (m.overlap < 0) m.overlap = shapesOverlap(*A.shape, *B.shape) ? 1 : 0;
+        // The sweep found the pair by its bounds, unchanged since.
+        if (m.overlap < 0) m.overlap = boundsMetOverlap(*A.shape, *B.shape) ? 1 : 0;
         if (!m.overlap) continue;
         m.contact = 1;
         m.trigger = trigger;
@@ -571,7 +580,7 @@ void Physics::indexRemove(uint64_t key) {
     --heldIndexed_;
 }
 
-Physics::HeldSlot* Physics::findHeld(uint64_t key) {
+inline Physics::HeldSlot* Physics::findHeld(uint64_t key) {
     if (heldIndex_.empty()) return nullptr;
     const size_t mask = heldIndex_.size() - 1;
     for (size_t at = mixKey(key) >> heldIndexShift_;; at = (at + 1) & mask) {

@@ -136,9 +136,10 @@ private:
     std::vector<Entry> entries_;
     std::vector<float> keys_;  // of each entry: its bounds' low end on the sweep axis
     std::vector<uint32_t> order_;
-    std::vector<Entry> sorted_;  // the entries in sweep order, with their keys
+    std::vector<Bounds> sorted_;  // the entries' bounds in sweep order, with their keys
     std::vector<float> sortedKeys_;
     std::vector<uint32_t> place_;  // of each entry in sweep order
+    std::vector<float> reach_;     // by place in sweep order: the highest top on the axis up to there
     // The colliders of the last gather, and the pairs whose bounds met (as places in
     // entries_, with their shape test once made). While the same colliders take part with
     // the same kept shapes, the pairs are the same; a collider whose shape was made again
@@ -153,7 +154,7 @@ private:
     };
     struct Met {
         uint32_t i, j;
-        int8_t overlap;  // -1 not tested yet, else the result of shapesOverlap
+        int8_t overlap;  // -1 not tested yet, else whether the shapes overlap
         int8_t contact;  // -1 not judged yet, else whether the pair is a contact
         bool trigger;    // of a contact
     };

@@ -111,8 +111,9 @@ Transform* Transform::root() {
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::scale(localScale_, local);
-    return parent_ ? parent_->transformPoint(p) : p;
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition_ + t->localRotation_ * Vector3::scale(t->localScale_, p);
+    return p;
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {

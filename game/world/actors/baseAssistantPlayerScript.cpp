@@ -90,20 +90,27 @@ bool baseAssistantPlayerScript::gotoFeedAnt(eggDropHoleScript* scriptDrop) {
 
 void baseAssistantPlayerScript::update() {
     baseRoleScript::update();
-    const engine::Vector3 pos = transform().position();
-    if (auto* tip = scriptNoHpTip.get(); tip && tip->gameObject()->activeSelf() && assistantStep != ASSISTANT_STEP::WAITING_FOOD) {
+    framePosKnown_ = false;
+    // What this frame places and turns; the position is read only when something needs it.
+    auto* tip = scriptNoHpTip.get();
+    const bool placeTip = tip && tip->gameObject()->activeSelf() && assistantStep != ASSISTANT_STEP::WAITING_FOOD;
+    auto* bar = scriptHpProgress.get();
+    const bool placeBar = bar && bar->gameObject()->activeSelf();
+    const engine::NavAgent* a = agent.get();
+    const bool turn = a && a->hasPath() && !isMoveStoped();
+    const engine::Vector3 pos = placeTip || placeBar || turn ? framePosition() : engine::Vector3{};
+    if (placeTip) {
         auto& t = tip->transform();
         t.setLocalEulerAngles({0, -transform().localEulerAngles().y, 0});
         t.setPosition({pos.x, t.position().y, pos.z + 0.5f});
     }
-    if (auto* bar = scriptHpProgress.get(); bar && bar->gameObject()->activeSelf()) {
+    if (placeBar) {
         bar->transform().setEulerAngles({90, 0, 0});
         bar->transform().setPosition(pos + engine::Vector3{0, 0.7f, 0.5f});
     }
     if (auto* badge = superAntTipObj.get(); badge && badge->activeSelf())
         badge->transform().setEulerAngles({0, 0, 0});
-    const engine::NavAgent* a = agent.get();
-    if (a && a->hasPath() && !isMoveStoped()) {
+    if (turn) {
         const engine::Vector3 motion = pos - preAgentPos;
         if (motion.sqrMagnitude() > 0) {
             const auto look = engine::Quaternion::lookRotation(motion);
@@ -111,6 +118,14 @@ void baseAssistantPlayerScript::update() {
         }
         preAgentPos = pos;
     }
+}
+
+engine::Vector3 baseAssistantPlayerScript::framePosition() {
+    if (!framePosKnown_) {
+        framePos_ = transform().position();
+        framePosKnown_ = true;
+    }
+    return framePos_;
 }
 
 void baseAssistantPlayerScript::showSuperAntTip(std::function<void()> callback) {

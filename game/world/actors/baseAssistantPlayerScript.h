@@ -71,4 +71,11 @@ protected:
     bool tickDeath(bool homeNeedsDepth);
     // The first dead tick, before the walk home.
     virtual void onDeathTickStart() {}
+    // The ant's world position in this frame's update, read once: the update turns the ant
+    // and places its markers but never moves the ant, so every read in it gives this value.
+    engine::Vector3 framePosition();
+
+private:
+    engine::Vector3 framePos_;
+    bool framePosKnown_ = false;
 };

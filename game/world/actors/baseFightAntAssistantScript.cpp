@@ -47,7 +47,7 @@ void baseFightAntAssistantScript::start() {
 
 void baseFightAntAssistantScript::update() {
     baseAssistantPlayerScript::update();
-    const engine::Vector3 pos = transform().position();
+    const engine::Vector3 pos = framePosition();
     engine::GameObject* root = rootObject.get();
     if (pos.z >= 0) {
         if (!isMoveStoped()) {

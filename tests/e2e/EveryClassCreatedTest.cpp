@@ -38,6 +38,11 @@ const std::map<std::string, std::string>& unreachable() {
         {"CustomMaskLoader", "the picture frame of the share panel, which nothing opens"},
         {"CustomScoreBar", "the number alert's item: nothing in the game calls the number alert"},
         {"CustomMusicSlider", "the settings bind the toolkit's sliders: no screen of the game places the music slider"},
+        // What the demo channel never answers: its module answers every ad with a plain success and
+        // has no cross-promotion list; native results come only from the ad manager's debug mode,
+        // which the shipped build never switches on.
+        {"PanelLocalInterstitial", "the native interstitial opens only on a native-ad result"},
+        {"CustomTryPlayWechat", "a game of the cross-promotion list, which the demo channel does not give"},
         // Base classes, registered for templates but made only as their subclasses.
         {"baseRoleScript", "the base of the ants, enemies, guards and the boss"},
         {"baseAssistantPlayerScript", "the base of the helper ants"},
@@ -60,16 +65,9 @@ const std::map<std::string, std::string>& unreachable() {
 
 // Classes the game can create but no script reaches yet, with what would reach each. The
 // list only shrinks: a listed class that a script creates fails the test until it is
-// taken off.
+// taken off. Empty: every class the game can create is reached by a script.
 const std::map<std::string, std::string>& notYetReached() {
-    static const std::map<std::string, std::string> list{
-        // UI items: a screen of the demo packages placing the item, or a script opening their list.
-        {"CustomTryPlayWechat", "a script opening the cross-promotion list on a channel that has one"},
-        // Panels a player can open.
-        {"PanelLocalInterstitial",
-         "a channel back end that answers an interstitial with a native ad (the demo channel answers every ad with "
-         "a plain success)"},
-    };
+    static const std::map<std::string, std::string> list{};
     return list;
 }
 

@@ -1,6 +1,8 @@
 #include "framework/res/ContentPacker.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,13 +24,43 @@ std::string stemOf(const std::string& file) {
     size_t dot = file.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
+// Well-formed UTF-8 (the table of well-formed byte sequences of the Unicode standard: no
+// overlong forms, no surrogates, nothing past U+10FFFF, no sequence cut short), which is
+// what the JSON serializer takes in a string.
 bool isUtf8(const std::string& s) {
-    try {
-        (void)nlohmann::json(s).dump();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const end = p + s.size();
+    while (p < end) {
+        if (end - p >= 8) {  // plain ASCII, eight bytes at a time
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        ptrdiff_t more;  // continuation bytes after the lead byte
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the first of them
+        if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c == 0xE0) more = 2, lo = 0xA0;
+        else if (c >= 0xE1 && c <= 0xEC) more = 2;
+        else if (c == 0xED) more = 2, hi = 0x9F;
+        else if (c >= 0xEE && c <= 0xEF) more = 2;
+        else if (c == 0xF0) more = 3, lo = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) more = 3;
+        else if (c == 0xF4) more = 3, hi = 0x8F;
+        else return false;
+        if (end - p <= more || p[1] < lo || p[1] > hi) return false;
+        for (ptrdiff_t i = 2; i <= more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF) return false;
+        p += more + 1;
     }
+    return true;
 }
 void putBytes(nlohmann::json& entry, const std::string& bytes) {
     if (isUtf8(bytes))
@@ -44,6 +76,14 @@ std::pair<int, int> pictureSize(const std::string& b) {
         return int((uint8_t(b[at]) << 24) | (uint8_t(b[at + 1]) << 16) | (uint8_t(b[at + 2]) << 8) | uint8_t(b[at + 3]));
     };
     return {be32(16), be32(20)};
+}
+// The entries as a list, moved in (a braced list would copy each entry's whole tree).
+template <class... E>
+std::vector<nlohmann::json> entryList(E&&... entries) {
+    std::vector<nlohmann::json> out;
+    out.reserve(sizeof...(entries));
+    (out.push_back(std::move(entries)), ...);
+    return out;
 }
 std::optional<std::string> readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -166,22 +206,23 @@ bool ContentPacker::resolveIncludes(nlohmann::json& tmpl, const IncludeReader& r
     return ok;
 }
 
-std::vector<nlohmann::json> ContentPacker::entriesForFile(const std::string& assetPath, const std::string& bytes) {
+std::vector<nlohmann::json> ContentPacker::entriesForFile(const std::string& assetPath, const std::string& bytes,
+                                                          nlohmann::json* parsed) {
     const std::string file = BundleNames::fileNameOf(assetPath);
     if (file.empty() || file[0] == '.') return {};
     const std::string ext = extensionOf(file);
     if (ext == ".meta") return {};
     nlohmann::json entry = {{"name", toLowerAscii(stemOf(file))}, {"path", assetPath}};
     auto withJson = [&](const char* type) -> std::vector<nlohmann::json> {
-        auto j = nlohmann::json::parse(bytes, nullptr, false);
+        auto j = parsed ? std::move(*parsed) : nlohmann::json::parse(bytes, nullptr, false);
         if (j.is_discarded()) {
             entry["type"] = engine::assetKindName(engine::AssetKind::Text);  // kept readable as text
             putBytes(entry, bytes);
-            return {entry};
+            return entryList(std::move(entry));
         }
         entry["type"] = type;
         entry["json"] = std::move(j);
-        return {entry};
+        return entryList(std::move(entry));
     };
     using engine::AssetKind;
     if (ext == ".prefab") return withJson(engine::assetKindName(AssetKind::Prefab));
@@ -194,7 +235,7 @@ std::vector<nlohmann::json> ContentPacker::entriesForFile(const std::string& ass
         nlohmann::json sprite = entry;
         entry["type"] = engine::assetKindName(AssetKind::Texture);
         sprite["type"] = engine::assetKindName(AssetKind::Sprite);
-        return {entry, sprite};
+        return entryList(std::move(entry), std::move(sprite));
     }
     AssetKind kind = AssetKind::Text;
     if (ext == ".mp3" || ext == ".ogg" || ext == ".wav") kind = AssetKind::AudioClip;
@@ -202,11 +243,11 @@ std::vector<nlohmann::json> ContentPacker::entriesForFile(const std::string& ass
     if (ext == ".shadervariants") kind = AssetKind::ShaderVariants;
     entry["type"] = engine::assetKindName(kind);
     putBytes(entry, bytes);
-    return {entry};
+    return entryList(std::move(entry));
 }
 
-void ContentPacker::addFile(const std::string& assetPath, const std::string& bytes) {
-    auto entries = entriesForFile(assetPath, bytes);
+void ContentPacker::addFile(const std::string& assetPath, const std::string& bytes, nlohmann::json* parsed) {
+    auto entries = entriesForFile(assetPath, bytes, parsed);
     if (entries.empty()) return;
     std::string bundle = perFile_.count(assetPath) ? toLowerAscii(BundleNames::fileBundle(assetPath))
                                                    : BundleNames::directoryBundle(assetPath);
@@ -223,11 +264,21 @@ void ContentPacker::addDependency(const std::string& bundleName, const std::stri
 }
 
 std::string ContentPacker::bundleBytes(const std::string& bundleName, const std::vector<nlohmann::json>& entries) {
-    nlohmann::json root = {{"format", AssetBundle::kFormat},
-                           {"version", AssetBundle::kVersion},
-                           {"name", bundleName},
-                           {"assets", entries}};
-    return root.dump();
+    // What the object {"format", "version", "name", "assets"} dumps as (its keys in order),
+    // written in parts so that the entries are not copied into it first.
+    std::string out = "{\"assets\":[";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out += ',';
+        out += entries[i].dump();
+    }
+    out += "],\"format\":";
+    out += nlohmann::json(AssetBundle::kFormat).dump();
+    out += ",\"name\":";
+    out += nlohmann::json(bundleName).dump();
+    out += ",\"version\":";
+    out += nlohmann::json(AssetBundle::kVersion).dump();
+    out += '}';
+    return out;
 }
 
 std::optional<std::vector<PackedBundle>> ContentPacker::write(const std::string& outDir, std::string* error) const {
@@ -323,12 +374,13 @@ std::optional<std::vector<PackedBundle>> ContentPacker::packFolder(const std::st
         auto bytes = readAll(root / rel);
         if (!bytes) return fail("cannot read " + rel);
         if (extensionOf(rel) == ".prefab") {
+            // The template goes in as parsed and expanded: the same JSON its text would give.
             auto tmpl = nlohmann::json::parse(*bytes, nullptr, false);
             std::string why;
-            bool changed = false;
             const auto reader = [&root](const std::string& path) { return readAll(root / path); };
-            if (!tmpl.is_discarded() && !resolveIncludes(tmpl, reader, &why, &changed)) return fail(rel + ": " + why);
-            if (changed) bytes = tmpl.dump(1);
+            if (!tmpl.is_discarded() && !resolveIncludes(tmpl, reader, &why)) return fail(rel + ": " + why);
+            packer.addFile(rel, *bytes, &tmpl);
+            continue;
         }
         packer.addFile(rel, *bytes);
     }

@@ -43,11 +43,15 @@ struct PackedBundle {
 class ContentPacker {
 public:
     // Index entries for one file; empty when the file is skipped. A picture gives two
-    // entries (texture and sprite).
-    static std::vector<nlohmann::json> entriesForFile(const std::string& assetPath, const std::string& bytes);
+    // entries (texture and sprite). `parsed`, when given, is what nlohmann::json::parse(bytes,
+    // nullptr, false) gives for the file (a discarded value for text that is no JSON); a
+    // template, scene or atlas takes it (moved) in place of parsing the bytes again.
+    static std::vector<nlohmann::json> entriesForFile(const std::string& assetPath, const std::string& bytes,
+                                                      nlohmann::json* parsed = nullptr);
 
-    // Adds one file under its asset path ("Assets/Game/cfg/allCfgDb.json").
-    void addFile(const std::string& assetPath, const std::string& bytes);
+    // Adds one file under its asset path ("Assets/Game/cfg/allCfgDb.json"); `parsed` as
+    // for entriesForFile.
+    void addFile(const std::string& assetPath, const std::string& bytes, nlohmann::json* parsed = nullptr);
     // Adds an index entry to a named bundle as it stands (fixtures of unusual bundles).
     void addEntry(const std::string& bundleName, nlohmann::json entry);
     void addDependency(const std::string& bundleName, const std::string& dependencyBundleName);

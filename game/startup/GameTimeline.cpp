@@ -129,6 +129,30 @@ PlaceBits placeBits(const engine::Component& c) {
     return {std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.z)};
 }
 
+// placeBits of components asked about every frame, worked out again only once the
+// component's transform or one of its ancestors changed (most of them never move).
+class PlaceBitsOf {
+public:
+    PlaceBits operator()(const engine::Component& c) {
+        if (kept_.size() >= 1024) kept_.clear();
+        Kept& k = kept_[&c];
+        if (k.who.get() != &c || c.transform().changedSince(k.stamp)) {
+            k.who = engine::Ref<const engine::Component>(&c);
+            k.stamp = engine::Transform::changeCounter();
+            k.bits = placeBits(c);
+        }
+        return k.bits;
+    }
+
+private:
+    struct Kept {
+        engine::Ref<const engine::Component> who;  // the component read (another may come at its address)
+        uint64_t stamp = 0;
+        PlaceBits bits{};
+    };
+    std::map<const engine::Component*, Kept> kept_;
+};
+
 std::string place(const engine::Component& c) {
     const engine::Vector3 p = c.transform().position();
     static std::map<PlaceBits, std::string> made;
@@ -417,8 +441,8 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
             using Was = std::map<std::string, bool>;
             using Left = std::map<std::string, int64_t>;
             return [was = Was(), left = Left(), shoes = -1, waters = EntryOf<PlaceBits, Was>(),
-                    areas = EntryOf<int32_t, Was>(),
-                    spots = EntryOf<PlaceBits, Left>()](const std::function<void(std::string)>& emit) mutable {
+                    areas = EntryOf<int32_t, Was>(), spots = EntryOf<PlaceBits, Left>(),
+                    bitsOf = PlaceBitsOf()](const std::function<void(std::string)>& emit) mutable {
                 engine::GameObject* stage = mgrGame::currStageObject.get();
                 if (!stage) return;
                 auto flag = [&](Was::iterator it, bool on, const char* onText, const char* offText) {
@@ -426,7 +450,7 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                     it->second = on;
                 };
                 for (auto* water : under<objectSoundAreaScript>(*stage))
-                    flag(waters.get(was, placeBits(*water), [&] { return "water at " + place(*water); }),
+                    flag(waters.get(was, bitsOf(*water), [&] { return "water at " + place(*water); }),
                          shown(water->riverPsObject), "shows its effect", "hides its effect");
                 for (auto* area : under<buildingSoundAreaScript>(*stage))
                     if (const baseBuildingScript* b = area->scriptBuilding.get()) {
@@ -435,7 +459,7 @@ std::vector<std::function<GameTimeline::Poll()>>& GameTimeline::watchers() {
                              "holds the ant", "is left");
                     }
                 for (auto* spot : under<AssistantRecruitTriggerAreaScript>(*stage)) {
-                    auto it = spots.get(left, placeBits(*spot), [&] { return place(*spot); }, spot->lastHandleHitTime);
+                    auto it = spots.get(left, bitsOf(*spot), [&] { return place(*spot); }, spot->lastHandleHitTime);
                     if (it->second != spot->lastHandleHitTime) emit("recruit spot at " + it->first + " left by the ant");
                     it->second = spot->lastHandleHitTime;
                 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -17,11 +18,16 @@ using engine::Vector3;
 
 // Each flight is one block: the tween with its operation (start values included) and its
 // shared-pointer count.
-template <class Op>
-TweenPtr make(Transform& t, float duration, Op op) {
-    auto tw = blocks::makeShared<TweenerOf<Op>>(duration, std::move(op));
+template <class T, class... Args>
+TweenPtr startOn(Transform& t, Args&&... args) {
+    auto tw = blocks::makeShared<T>(std::forward<Args>(args)...);
     tw->setTarget(&t, t.gameObject() ? t.gameObject()->lifeToken() : nullptr);
     return start(std::static_pointer_cast<Tween>(tw));
+}
+
+template <class Op>
+TweenPtr make(Transform& t, float duration, Op op) {
+    return startOn<TweenerOf<Op>>(t, duration, std::move(op));
 }
 
 Vector3 lerp(Vector3 a, Vector3 b, float e) { return Vector3::lerpUnclamped(a, b, e); }
@@ -133,6 +139,43 @@ struct ScaleOp {
     void apply(float e, float raw) { tr->setLocalScale(raw >= 1 ? to : lerp(from, to, e)); }
 };
 
+// The jump, turn and scale of a flight, each applied as its own tween would apply it.
+// Like a sequence's entry, a part is applied again only when the time has moved.
+class Flight : public Tween {
+public:
+    Flight(float duration, JumpOp jump, RotateQuatOp turn, ScaleOp size)
+        : Tween(duration), jump_(jump), turn_(turn), size_(size) {}
+
+protected:
+    void startup() override {
+        jump_.startup();
+        turn_.startup();
+        size_.startup();
+    }
+    void evaluate(double local, bool backward, bool) override {
+        if (local == lastLocal_) return;
+        lastLocal_ = local;
+        float t = fraction(local, backward);
+        float e = tween::evaluate(ease_, t);
+        jump_.apply(e, t);
+        turn_.apply(e, t);
+        size_.apply(e, t);
+    }
+    void reset() override {
+        lastLocal_ = -1;
+        if (!targetAlive()) return;
+        size_.apply(0, 0);
+        turn_.apply(0, 0);
+        jump_.apply(0, 0);
+    }
+
+private:
+    JumpOp jump_;
+    RotateQuatOp turn_;
+    ScaleOp size_;
+    double lastLocal_ = -1;
+};
+
 struct LookAtOp {
     Transform* tr;
     Vector3 point;
@@ -225,6 +268,11 @@ TweenPtr moveAxis(Transform& t, int axis, float to, float d, bool local) {
 TweenPtr jump(Transform& t, Vector3 to, float power, int jumps, float d) { return jumpImpl(t, to, power, jumps, d, false); }
 TweenPtr localJump(Transform& t, Vector3 to, float power, int jumps, float d) {
     return jumpImpl(t, to, power, jumps, d, true);
+}
+
+TweenPtr localFlight(Transform& t, Vector3 to, float power, int jumps, Quaternion rotation, Vector3 scale, float d) {
+    return startOn<Flight>(t, d, JumpOp{&t, to, power, std::max(1, jumps), true}, RotateQuatOp{&t, rotation, true},
+                           ScaleOp{&t, scale});
 }
 
 TweenPtr rotate(Transform& t, Vector3 euler, float d, RotateMode mode) { return rotateImpl(t, euler, d, mode, false); }

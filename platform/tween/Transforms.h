@@ -26,6 +26,14 @@ inline TweenPtr localMoveZ(engine::Transform& t, float to, float d) { return mov
 TweenPtr jump(engine::Transform& t, engine::Vector3 to, float power, int jumps, float duration);
 TweenPtr localJump(engine::Transform& t, engine::Vector3 to, float power, int jumps, float duration);
 
+// A flight in local space: one tween that jumps to `to` (as localJump), turns to
+// `rotation` (as localRotateQuaternion) and scales to `scale` (as scale) over `duration`
+// with one ease. A single pass sets every value a sequence joining those three tweens of
+// the same duration would set, in the same order and on the same frames, at a fraction of
+// the cost per frame (a carried stack has many in flight).
+TweenPtr localFlight(engine::Transform& t, engine::Vector3 to, float power, int jumps, engine::Quaternion rotation,
+                     engine::Vector3 scale, float duration);
+
 TweenPtr rotate(engine::Transform& t, engine::Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
 TweenPtr localRotate(engine::Transform& t, engine::Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
 TweenPtr rotateQuaternion(engine::Transform& t, engine::Quaternion to, float duration);

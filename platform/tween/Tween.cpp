@@ -79,7 +79,7 @@ void Tween::goToClamped(double pos) {
             const double local = q - pass * duration_;
             const bool backward = loopType_ == LoopType::Yoyo && loopIndex_ % 2 == 1;
             evaluate(backward ? duration_ - local : local, backward, false);
-            if (!killed_) fire(&Callbacks::update);
+            if (!killed_ && updates_) fire(&Callbacks::update);
             return;
         }
     }
@@ -117,7 +117,7 @@ void Tween::goToAcross(double q) {
     loopIndex_ = idx;
     evaluate(eff, backward, wrapped);
     if (killed_) return;
-    fire(&Callbacks::update);
+    if (updates_) fire(&Callbacks::update);
     for (int i = 0; i < crossed && !killed_; ++i) {
         ++completedLoops_;
         fire(&Callbacks::stepComplete);

@@ -67,6 +67,7 @@ public:
     }
     Tween& onUpdate(Callback fn) {
         callbacks().update = std::move(fn);
+        updates_ = true;
         return *this;
     }
     Tween& onStepComplete(Callback fn) {
@@ -163,6 +164,7 @@ protected:
     bool killed_ = false;
     bool ignoreTimeScale_ = false;
     bool autoKill_ = true;
+    bool updates_ = false;  // an update callback was set: the others' block is read every frame only then
     double pos_ = 0;
     int loopIndex_ = -1;
     int completedLoops_ = 0;

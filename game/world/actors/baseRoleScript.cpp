@@ -244,12 +244,9 @@ int32_t baseRoleScript::tryDoHitCarryObject(engine::GameObject* carryObject) {
 
     t.setParent(&anchor->transform(), true);
     engine::Ref<baseRoleScript> self(this);
-    auto seq = tween::sequence();
-    seq->setTarget(&t, carryObject->lifeToken());
-    seq->append(tween::localJump(t, target, kCarryJumpPower, 1, kCarryJumpDur));
-    seq->join(tween::localRotateQuaternion(t, engine::Quaternion::identity(), kCarryJumpDur));
-    seq->join(tween::scale(t, engine::Vector3::one(), kCarryJumpDur));
-    seq->onComplete([self] {
+    auto flight = tween::localFlight(t, target, kCarryJumpPower, 1, engine::Quaternion::identity(),
+                                     engine::Vector3::one(), kCarryJumpDur);
+    flight->onComplete([self] {
         baseRoleScript* s = self.get();
         if (!s) return;
         s->lastCarryFoodTime = nowMs();
@@ -279,12 +276,9 @@ bool baseRoleScript::tryDiscardCarryObject(engine::GameObject* dropHolder, int32
 
     engine::Ref<baseRoleScript> self(this);
     engine::Ref<engine::GameObject> objRef(obj);
-    auto seq = tween::sequence();
-    seq->setTarget(&t, obj->lifeToken());
-    seq->append(tween::localJump(t, engine::Vector3::zero(), kDiscardJumpPower, 1, kDiscardJumpDur));
-    seq->join(tween::localRotateQuaternion(t, engine::Quaternion::identity(), kDiscardJumpDur));
-    seq->join(tween::scale(t, engine::Vector3{kDiscardScale, kDiscardScale, kDiscardScale}, kDiscardJumpDur));
-    seq->onComplete([self, objRef] {
+    auto flight = tween::localFlight(t, engine::Vector3::zero(), kDiscardJumpPower, 1, engine::Quaternion::identity(),
+                                     engine::Vector3{kDiscardScale, kDiscardScale, kDiscardScale}, kDiscardJumpDur);
+    flight->onComplete([self, objRef] {
         if (auto* s = self.get()) s->checkShowFullFlag(false);
         recycleCarryObject(objRef.get());
     });

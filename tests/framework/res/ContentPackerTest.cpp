@@ -172,3 +172,85 @@ TEST_F(World, PackFolderFailsOnAMissingIncludeNamingTheFile) {
     EXPECT_FALSE(ContentPacker::packFolder(content.string(), (content / "out").string(), &error));
     EXPECT_EQ(error, "Assets/Game/res/map.prefab: missing include Assets/Game/res/gone.prefab");
 }
+
+// A file is packed as text exactly when the JSON serializer takes its bytes as a string;
+// other bytes go in as hex. Every one- and two-byte string, the edges of the longer
+// sequences, and each of them after ASCII runs of every length up to two words.
+TEST(ContentPackerText, TextExactlyWhenTheSerializerTakesTheBytes) {
+    auto serializerTakes = [](const std::string& s) {
+        try {
+            (void)nlohmann::json(s).dump();
+            return true;
+        } catch (const nlohmann::json::exception&) {
+            return false;
+        }
+    };
+    std::vector<std::string> cases;
+    for (int a = 0; a < 256; ++a) {
+        cases.push_back(std::string(1, static_cast<char>(a)));
+        for (int b = 0; b < 256; ++b) cases.push_back({static_cast<char>(a), static_cast<char>(b)});
+    }
+    const int edges[] = {0x00, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf,
+                         0xe0, 0xe1, 0xec, 0xed, 0xee, 0xef, 0xf0, 0xf1, 0xf3, 0xf4, 0xf5, 0xff};
+    for (int a : edges)
+        for (int b : edges)
+            for (int c : edges) {
+                cases.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+                if (a < 0xf0) continue;  // only these lead four bytes
+                for (int d : {0x41, 0x80, 0xbf, 0xc0})
+                    cases.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)});
+            }
+    for (const char* s : {"\xe2\x82\xac", "\xf0\x9f\x90\x9c", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xed\xa0\x80"})
+        for (size_t run = 0; run <= 16; ++run) {
+            cases.push_back(std::string(run, 'a') + s);
+            cases.push_back(std::string(run, 'a') + s + std::string(run, 'b'));
+            cases.push_back(std::string(run, 'a') + std::string(s).substr(1));  // cut from its lead byte
+        }
+    size_t mismatches = 0;
+    for (const std::string& s : cases) {
+        const auto entries = ContentPacker::entriesForFile("Assets/Game/a.txt", s);
+        ASSERT_EQ(entries.size(), 1u);
+        const bool asText = entries[0].contains("text");
+        EXPECT_NE(asText, entries[0].contains("hex"));
+        if (asText != serializerTakes(s) && ++mismatches <= 10)
+            ADD_FAILURE() << "bytes " << toHex(s) << (asText ? " packed as text" : " packed as hex");
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+// A bundle's text is the dump of the object of its format, version, name and entries;
+// a template with includes goes in as the JSON its expanded text would give.
+TEST_F(World, BundleTextIsTheBundleObjectsDumpAndExpandedTemplatesAsTheirText) {
+    const std::vector<nlohmann::json> entries = {
+        {{"name", "a"}, {"text", "tab\t\"quoted\" \xe2\x82\xac"}},
+        {{"name", "b"}, {"json", {{"x", 1.5}, {"y", -2}, {"z", {1, 2, 3}}}}},
+    };
+    for (const auto& list : {std::vector<nlohmann::json>(), entries})
+        for (const std::string name : {"assets_game_cfg", "odd \"name\"\n"}) {
+            const nlohmann::json root = {{"format", AssetBundle::kFormat},
+                                         {"version", AssetBundle::kVersion},
+                                         {"name", name},
+                                         {"assets", list}};
+            EXPECT_EQ(ContentPacker::bundleBytes(name, list), root.dump());
+        }
+
+    const fs::path content = fs::path(persistentDir) / "content", out = content / "out";
+    const std::string part = R"({"name": "part", "position": [0.1, 0.2, 1e-7], "children": [{"name": "tip", "ref": "."}],
+        "components": [{"type": "A", "speed": 0.30000000000000004}]})";
+    const std::string map = R"({"name": "map", "children": [{"include": "Assets/Game/res/part.prefab", "name": "left",
+        "scale": [2, 2, 2], "components": [{"type": "A", "speed": 3}, {"type": "B", "n": -1}]}, {"name": "plain"}]})";
+    put(content / "Assets/Game/res/part.prefab", part);
+    put(content / "Assets/Game/res/map.prefab", map);
+    std::string error;
+    auto packed = ContentPacker::packFolder(content.string(), out.string(), &error);
+    ASSERT_TRUE(packed) << error;
+    ASSERT_EQ(packed->size(), 1u);
+    auto tmpl = nlohmann::json::parse(map);
+    ASSERT_TRUE(ContentPacker::resolveIncludes(tmpl, [&](const std::string& path) -> std::optional<std::string> {
+        if (path == "Assets/Game/res/part.prefab") return part;
+        return std::nullopt;
+    }, &error)) << error;
+    std::vector<nlohmann::json> expected = ContentPacker::entriesForFile("Assets/Game/res/map.prefab", tmpl.dump(1));
+    for (auto& e : ContentPacker::entriesForFile("Assets/Game/res/part.prefab", part)) expected.push_back(e);
+    EXPECT_EQ(slurp(out / packed->front().fileName), ContentPacker::bundleBytes(packed->front().name, expected));
+}

@@ -1,4 +1,7 @@
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/tween/TweenAll.h"
 #include "platform/ui/UI.h"
@@ -78,6 +81,95 @@ TEST_F(World, SequenceWithJoinAndCallbacksRunsInOrder) {
     s2->append(x).appendCallback([&] { log.push_back("cb"); }).appendInterval(0.2f).appendCallback([&] { log.push_back("end"); });
     host->step(5);
     EXPECT_EQ(log, (std::vector<std::string>{"x", "cb", "end"}));
+}
+
+// A flight sets, bit for bit and frame by frame, what a sequence joining localJump,
+// localRotateQuaternion and scale of its duration sets, and completes on the same frame.
+TEST_F(World, FlightSetsWhatTheSequenceOfItsThreeTweensSets) {
+    enum class Then { Nothing, KillCompleting, Destroy, StopTimeAndMoveByHand };
+    struct Case {
+        const char* name;
+        engine::Vector3 tilt;  // the start rotation (Euler degrees)
+        float firstDelta;
+        Then then;
+    };
+    const Case cases[] = {
+        {"upright to upright", {0, 0, 0}, engine::Host::kDefaultDelta, Then::Nothing},
+        {"tilted to upright", {30, 40, 10}, engine::Host::kDefaultDelta, Then::Nothing},
+        {"first frame past the end", {0, 90, 0}, 0.5f, Then::Nothing},
+        {"killed with completion", {10, 0, 0}, engine::Host::kDefaultDelta, Then::KillCompleting},
+        {"target destroyed", {0, 0, 25}, engine::Host::kDefaultDelta, Then::Destroy},
+        {"time stopped and moved by hand", {5, 5, 5}, engine::Host::kDefaultDelta, Then::StopTimeAndMoveByHand},
+    };
+    const engine::Vector3 to{0, 0.375f, 0};
+    const float power = 1.1f, duration = 0.2f;
+    auto bits = [](const engine::Transform& t) {
+        const engine::Vector3 p = t.localPosition(), s = t.localScale();
+        const engine::Quaternion q = t.localRotation();
+        const float v[10] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+        std::array<uint32_t, 10> out{};
+        std::memcpy(out.data(), v, sizeof v);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* anchor = engine::GameObject::create("anchor");
+        anchor->transform().setPosition({1, 2, 3});
+        engine::Transform* tr[2];
+        int completedAt[2] = {-1, -1}, completions[2] = {0, 0};
+        int frame = 0;
+        for (int k = 0; k < 2; ++k) {
+            auto* go = engine::GameObject::create("food", anchor);
+            tr[k] = &go->transform();
+            tr[k]->setLocalPosition({0.3f, -1.7f, 2.9f});
+            tr[k]->setLocalRotation(engine::Quaternion::euler(c.tilt));
+            tr[k]->setLocalScale({0.8f, 0.8f, 0.8f});
+        }
+        auto seq = tween::sequence();
+        seq->setTarget(tr[0], tr[0]->gameObject()->lifeToken());
+        seq->append(tween::localJump(*tr[0], to, power, 1, duration));
+        seq->join(tween::localRotateQuaternion(*tr[0], engine::Quaternion::identity(), duration));
+        seq->join(tween::scale(*tr[0], engine::Vector3::one(), duration));
+        auto flight =
+            tween::localFlight(*tr[1], to, power, 1, engine::Quaternion::identity(), engine::Vector3::one(), duration);
+        for (int k = 0; k < 2; ++k) {
+            tween::Tween& t = k == 0 ? static_cast<tween::Tween&>(*seq) : *flight;
+            t.onComplete([&, k] {
+                ++completions[k];
+                completedAt[k] = frame;
+            });
+        }
+        bool alive = true;
+        for (frame = 0; frame < 30; ++frame) {
+            if (frame == 4 && c.then == Then::KillCompleting) {
+                for (auto* t : tr) EXPECT_EQ(tween::kill(t, true), 1);
+            }
+            if (frame == 4 && c.then == Then::Destroy) {
+                for (auto* t : tr) engine::destroy(t->gameObject());
+                alive = false;
+            }
+            if (frame == 4 && c.then == Then::StopTimeAndMoveByHand) {
+                engine::Time::setTimeScale(0);
+                for (auto* t : tr) t->setLocalPosition({5, 5, 5});
+            }
+            if (frame == 8 && c.then == Then::StopTimeAndMoveByHand) engine::Time::setTimeScale(1);
+            frames(1, frame == 0 ? c.firstDelta : frame % 3 ? engine::Host::kDefaultDelta : 1.0f / 45);
+            if (!alive) continue;
+            ASSERT_EQ(bits(*tr[0]), bits(*tr[1])) << "frame " << frame;
+            EXPECT_EQ(tween::isTweening(tr[0]), tween::isTweening(tr[1])) << "frame " << frame;
+            if (c.then == Then::StopTimeAndMoveByHand && frame >= 4 && frame < 8) {
+                EXPECT_EQ(tr[1]->localPosition(), (engine::Vector3{5, 5, 5}));  // no time passed: left alone
+            }
+        }
+        EXPECT_EQ(completions[0], c.then == Then::Destroy ? 0 : 1);
+        EXPECT_EQ(completions[1], completions[0]);
+        EXPECT_EQ(completedAt[1], completedAt[0]);
+        if (alive) {
+            EXPECT_EQ(tr[1]->localPosition(), to);
+        }
+        engine::destroy(anchor);
+        frames(1);
+    }
 }
 
 TEST_F(World, TweenOnADestroyedTargetStopsWithoutTouchingIt) {

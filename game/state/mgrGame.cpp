@@ -38,6 +38,25 @@ std::optional<std::string> payloadText(const std::any& data) {
     return std::nullopt;
 }
 
+// Walks a level's enemyInfos as its kill tally (null: none yet) uses them up: each entry
+// takes one of its id's kills while there are any left, and one without is left over.
+// onLeft(id) is called for each entry left over and returns whether to go on.
+template <class OnLeft>
+void forEachLeftEnemy(const std::vector<int32_t>& infos, const std::map<std::string, int32_t>* tally, OnLeft onLeft) {
+    std::vector<std::pair<int32_t, int32_t>> taken;  // id, kills taken
+    for (int32_t id : infos) {
+        auto t = std::find_if(taken.begin(), taken.end(), [id](const auto& e) { return e.first == id; });
+        if (t == taken.end()) t = taken.insert(taken.end(), {id, 0});
+        int32_t kills = 0;
+        if (tally)
+            if (auto it = tally->find(std::to_string(id)); it != tally->end()) kills = it->second;
+        if (kills > t->second)
+            ++t->second;
+        else if (!onLeft(id))
+            return;
+    }
+}
+
 }  // namespace
 
 const engine::FieldList& mgrGame::SaveInfo::fieldList() {
@@ -242,21 +261,20 @@ bool mgrGame::isKilledAllEnemy() {
     return true;
 }
 
+const std::map<std::string, int32_t>* mgrGame::killTally(int32_t levelId) {
+    auto tally = currSaveInfo.levelId2KilledEnemyCountDict.find(std::to_string(levelId));
+    return tally == currSaveInfo.levelId2KilledEnemyCountDict.end() ? nullptr : &tally->second;
+}
+
 std::vector<int32_t> mgrGame::getLeftEnemyInfoList() {
     const int32_t level = getCurrLevelId();
     const auto* row = levelRow(level);
     if (!row || !row->enemyInfos) return {};
-    std::map<std::string, int32_t> left;
-    auto tally = currSaveInfo.levelId2KilledEnemyCountDict.find(std::to_string(level));
-    if (tally != currSaveInfo.levelId2KilledEnemyCountDict.end()) left = tally->second;
     std::vector<int32_t> out;
-    for (int32_t id : *row->enemyInfos) {
-        auto it = left.find(std::to_string(id));
-        if (it != left.end() && it->second > 0)
-            it->second -= 1;
-        else
-            out.push_back(id);
-    }
+    forEachLeftEnemy(*row->enemyInfos, killTally(level), [&](int32_t id) {
+        out.push_back(id);
+        return true;
+    });
     return out;
 }
 
@@ -264,18 +282,12 @@ bool mgrGame::hasLeftEnemy() {
     const int32_t level = getCurrLevelId();
     const auto* row = levelRow(level);
     if (!row || !row->enemyInfos) return false;
-    auto tally = currSaveInfo.levelId2KilledEnemyCountDict.find(std::to_string(level));
-    if (tally == currSaveInfo.levelId2KilledEnemyCountDict.end()) return !row->enemyInfos->empty();
-    // As the list is made: each entry takes one of its id's kills while there are any left.
-    std::vector<std::pair<int32_t, int32_t>> taken;  // id, kills taken
-    for (int32_t id : *row->enemyInfos) {
-        auto t = std::find_if(taken.begin(), taken.end(), [id](const auto& e) { return e.first == id; });
-        if (t == taken.end()) t = taken.insert(taken.end(), {id, 0});
-        auto it = tally->second.find(std::to_string(id));
-        if (it == tally->second.end() || it->second <= t->second) return true;
-        ++t->second;
-    }
-    return false;
+    bool left = false;
+    forEachLeftEnemy(*row->enemyInfos, killTally(level), [&](int32_t) {
+        left = true;
+        return false;  // one is enough
+    });
+    return left;
 }
 
 void mgrGame::markKilledAllLevelEnemyTime() {

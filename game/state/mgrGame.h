@@ -321,6 +321,8 @@ private:
 
     static void playRotatingSound(const std::vector<std::string>& list, int32_t& index, int64_t& lastTime);
     static const db_d::stage_level_db* levelRow(int32_t levelId);
+    // The kills of the level's enemies by id (as text); null before its first kill.
+    static const std::map<std::string, int32_t>* killTally(int32_t levelId);
     static void advanceToNextLevel(int32_t levelId);
     static int64_t nowSecondStamp();
 

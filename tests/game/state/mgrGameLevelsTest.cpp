@@ -100,13 +100,16 @@ protected:
 TEST_F(mgrGameLevelsTest, LevelZeroCountsTheSpecialEnemyAndClearsOnceThenWaitsOnTheClock) {
     EXPECT_EQ(G::getCurrLevelId(), 0);
     EXPECT_EQ(G::getLeftEnemyInfoList(), (std::vector<int32_t>{3001, 1}));
+    EXPECT_TRUE(G::hasLeftEnemy());  // before the level's first kill
     kill("2201");  // not an enemy
     kill("1");
     EXPECT_EQ(G::getLeftEnemyInfoList(), (std::vector<int32_t>{3001}));
+    EXPECT_TRUE(G::hasLeftEnemy());
     EXPECT_FALSE(G::isKilledAllEnemy());
     EXPECT_EQ(G::getQuestCheckLevelId(), 1);
     kill("3001");
     EXPECT_TRUE(G::isKilledAllEnemy());
+    EXPECT_FALSE(G::hasLeftEnemy());
     EXPECT_EQ(G::getLeftToNextStageTime(), 60);
     EXPECT_EQ(G::getQuestCheckLevelId(), 2);
     // Kills after the clear are not counted.
@@ -146,6 +149,7 @@ TEST_F(mgrGameLevelsTest, LaterLevelsIgnoreTheSpecialEnemyAndNeedExactCounts) {
     kill("3002");
     kill("3001");
     EXPECT_EQ(G::getLeftEnemyInfoList(), (std::vector<int32_t>{3002}));
+    EXPECT_TRUE(G::hasLeftEnemy());  // an id listed twice, killed once
     EXPECT_EQ(G::currSaveInfo.levelId2KilledEnemyCountDict["1"].count("1"), 0u);
     kill("3002");
     EXPECT_TRUE(G::isKilledAllEnemy());
@@ -185,6 +189,7 @@ TEST_F(mgrGameLevelsTest, MissingLevelRowNeverClearsAndDoesNotCrash) {
     kill("3001");
     EXPECT_FALSE(G::isKilledAllEnemy());
     EXPECT_TRUE(G::getLeftEnemyInfoList().empty());
+    EXPECT_FALSE(G::hasLeftEnemy());
     EXPECT_EQ(G::getLeftToNextStageTime(), 0);
     EXPECT_TRUE(log->contains("stage_level_db"));
     kill("9999");
